@@ -1,0 +1,34 @@
+# Common compiler settings for every target of the project.
+add_library(pe_options INTERFACE)
+target_compile_options(pe_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(PE_WERROR)
+    target_compile_options(pe_options INTERFACE -Werror)
+endif()
+if(PE_SANITIZE)
+    target_compile_options(pe_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                -fno-sanitize-recover=undefined)
+    target_link_options(pe_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_compile_definitions(pe_options INTERFACE QT_NO_KEYWORDS_FOR_SIGNALS_SLOTS_IN_HEADERS
+                                                QT_USE_QSTRINGBUILDER)
+
+# pe_add_library(NAME SOURCES ... [LIBS ...]): a static, position-independent part of the module.
+function(pe_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC pe_options ${ARG_LIBS})
+endfunction()
+
+# pe_add_test(NAME SOURCES ... [LIBS ...] [LABELS ...]): a Qt Test or GoogleTest executable under CTest.
+# Widget tests run on the offscreen platform; PostgreSQL tests read PE_TEST_PG_URI.
+function(pe_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE pe_options Qt6::Test ${ARG_LIBS})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;PE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+        LABELS "${ARG_LABELS}" TIMEOUT 300)
+endfunction()
