@@ -1,0 +1,66 @@
+#include "framework/Erros.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+
+namespace pe {
+
+namespace {
+
+bool haTela() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    const QString plataforma = QGuiApplication::platformName();
+    return plataforma != QLatin1String("offscreen") && plataforma != QLatin1String("minimal");
+}
+
+void receptorPadrao(const QString& mensagem) {
+    if (haTela()) {
+        QMessageBox caixa(QMessageBox::Critical, QCoreApplication::applicationName(), mensagem,
+                          QMessageBox::Ok);
+        caixa.exec();
+        return;
+    }
+    std::fprintf(stderr, "%s\n", mensagem.toLocal8Bit().constData());
+}
+
+ReceptorErro& receptorAtual() {
+    static ReceptorErro receptor = receptorPadrao;
+    return receptor;
+}
+
+} // namespace
+
+Erro::Erro(const QString& mensagem) : std::runtime_error(mensagem.toStdString()) {}
+
+QString Erro::mensagem() const { return QString::fromStdString(what()); }
+
+void definirReceptorErro(ReceptorErro receptor) { receptorAtual() = std::move(receptor); }
+
+void restaurarReceptorErro() { receptorAtual() = receptorPadrao; }
+
+void reportarErro(const QString& mensagem) noexcept {
+    try {
+        receptorAtual()(mensagem);
+    } catch (...) {
+        std::fputs("erro ao reportar um erro\n", stderr);
+    }
+}
+
+void reportarExcecao(std::exception_ptr erro) noexcept {
+    try {
+        std::rethrow_exception(erro);
+    } catch (const AbortoSilencioso&) {
+    } catch (const Erro& e) {
+        reportarErro(e.mensagem());
+    } catch (const std::exception& e) {
+        reportarErro(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        reportarErro(QStringLiteral("Erro desconhecido."));
+    }
+}
+
+} // namespace pe
