@@ -1,0 +1,47 @@
+#pragma once
+// A database connection with its own parameter list, before/after-connect events and on-demand
+// opening, over Qt SQL. The "Database" parameter chooses the driver: a postgresql:// URI (QPSQL),
+// "sqlite:<path>" or a path to an existing file (QSQLITE), anything else QOCI when available.
+
+#include "session/Dialeto.h"
+#include "session/ParametrosConexao.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+
+#include <functional>
+
+namespace pe {
+
+class Conexao : public QObject {
+    Q_OBJECT
+public:
+    Conexao(const QString& nomeConexao, QObject* parent = nullptr);
+    ~Conexao() override; // closes and removes the Qt connection
+
+    QString nomeConexao() const;
+
+    const ParametrosConexao& parametros() const;
+    // Changing a parameter of an open connection closes it (it reopens on demand).
+    void definirParametro(const QString& nome, const QString& valor);
+    void removerParametro(const QString& nome);
+    void substituirParametros(const ParametrosConexao& parametros);
+
+    // Opens with the current parameters; runs antesDeConectar before and aposConectar after.
+    // A failed login throws pe::ErroBanco and leaves the connection closed. An exception from
+    // aposConectar leaves the connection open and propagates.
+    void abrir();
+    void fechar();
+    bool aberta() const;
+    // The open Qt connection, opening it on demand first.
+    QSqlDatabase banco();
+    Dialeto dialeto(); // opens on demand
+
+    std::function<void(Conexao&)> antesDeConectar;
+    std::function<void(Conexao&)> aposConectar;
+
+    // Whether the type mapping rules apply to this connection's result columns.
+    bool usaMapeamentoTipos = false;
+};
+
+} // namespace pe

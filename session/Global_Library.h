@@ -1,0 +1,42 @@
+#pragma once
+// The session data module: the session connection DBXConnection, the worker connection
+// SQLconectionThreads, the session initialisation, SetEmpresa and SaveLog.
+
+#include "session/Conexao.h"
+
+#include <QObject>
+
+namespace pe {
+
+class TGlobal_Library : public QObject {
+    Q_OBJECT
+public:
+    explicit TGlobal_Library(QObject* parent = nullptr);
+    ~TGlobal_Library() override;
+
+    Conexao& DBXConnection();
+    Conexao& SQLconectionThreads();
+
+    void SetEmpresa(double codigo_empresa);
+    void SaveLog(const QString& msg, const QString& Nome);
+
+    bool ePDVOFFLine() const;
+    void setEPDVOFFLine(bool valor);
+
+    // Session initialisation, as run after each opening of the session connection.
+    void DBXConnectionAfterConnect(Conexao& Sender);
+    void SQLconectionThreadsAfterConnect(Conexao& Sender);
+    void SQLconectionThreadsBeforeConnect(Conexao& Sender);
+
+private:
+    void FormCreate();
+    Conexao* DBXConnection_;
+    Conexao* SQLconectionThreads_;
+    bool FePDVOFFLine = false;
+};
+
+// The module-wide instance (null before load and after LibExit).
+TGlobal_Library* Global_Library();
+void definirGlobal_Library(TGlobal_Library* instancia);
+
+} // namespace pe

@@ -1,0 +1,21 @@
+#pragma once
+// Small lookups on the session connection of Global_Library.
+
+#include <QDateTime>
+#include <QImage>
+
+#include <optional>
+
+namespace pe {
+
+// Logo of the session's current company; nothing on any failure.
+std::optional<QImage> GetLogoEmpresa() noexcept;
+// Decodes a LOGOTIPO content (bitmap file, optionally behind the 8-byte prefix).
+std::optional<QImage> lerLogotipo(const QByteArray& conteudo) noexcept;
+int GetEmpresaAtual();
+// Server clock as days since 30 December 1899, the fraction being the time of day.
+double GetDataHoraServidor();
+double paraDiasDelphi(const QDateTime& momento);
+QDateTime deDiasDelphi(double dias);
+
+} // namespace pe
