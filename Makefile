@@ -1,0 +1,13 @@
+# The two commands of the README. Everything else is CMake.
+.PHONY: demo test build
+
+build:
+	scripts/deps.sh
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build build -j2
+
+demo: build
+	scripts/demo.sh
+
+test:
+	scripts/test.sh

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the module needs to build, test and run.
+set -euo pipefail
+
+pacotes=(
+    build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libqt6sql6-sqlite libgl-dev
+    libsqlite3-dev sqlite3 libsodium-dev
+    postgresql-15 postgresql-client-15
+    libgtest-dev libbenchmark-dev
+    poppler-utils fonts-liberation xvfb xauth openssl
+)
+
+faltando=()
+for p in "${pacotes[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltando+=("$p")
+done
+if [ "${#faltando[@]}" -eq 0 ] && [ -z "${CI:-}" ]; then
+    exit 0
+fi
+if [ "$(id -u)" -ne 0 ]; then
+    echo "deps: faltam pacotes (${faltando[*]}); rode como root ou instale-os com apt-get" >&2
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${pacotes[@]}" >/dev/null
