@@ -1,0 +1,195 @@
+#include "mapping/UMapeamentoDadosParaJSON.h"
+
+#include <array>
+#include <initializer_list>
+
+namespace pe {
+
+namespace {
+
+struct Linha {
+    const char* colunaDataSet;
+    const char* chaveAPI;
+    TJSONTipoCampo tipo;
+};
+
+using enum TJSONTipoCampo;
+
+// A single blank names no data-set column; those rows are reached only by position.
+constexpr const char* semColuna = " ";
+
+enum Tabela {
+    LoteAbate,
+    NotaFiscalProdutor,
+    ClassificacaoCarcaca,
+    CarcacaPesoLote,
+    CarcacaPeso,
+    CarcacaLote,
+    FornecedorLote,
+    LadoCarcaca,
+    QuantidadeTabelas
+};
+
+std::array<std::unique_ptr<TabelaMapeamento>, QuantidadeTabelas>& tabelas() {
+    static std::array<std::unique_ptr<TabelaMapeamento>, QuantidadeTabelas> instancias;
+    return instancias;
+}
+
+std::unique_ptr<TabelaMapeamento> construir(std::initializer_list<Linha> linhas) {
+    auto tabela = std::make_unique<TabelaMapeamento>();
+    for (const Linha& linha : linhas)
+        tabela->adicionar(QString::fromLatin1(linha.colunaDataSet),
+                          QString::fromLatin1(linha.chaveAPI), linha.tipo);
+    return tabela;
+}
+
+} // namespace
+
+TabelaMapeamento* MapeamentoLoteAbate() {
+    return tabelas()[LoteAbate].get();
+}
+TabelaMapeamento* MapeamentoNotaFiscalProdutor() {
+    return tabelas()[NotaFiscalProdutor].get();
+}
+TabelaMapeamento* MapeamentoClassificacaoCarcaca() {
+    return tabelas()[ClassificacaoCarcaca].get();
+}
+TabelaMapeamento* MapeamentoCarcacaPesoLote() {
+    return tabelas()[CarcacaPesoLote].get();
+}
+TabelaMapeamento* MapeamentoCarcacaPeso() {
+    return tabelas()[CarcacaPeso].get();
+}
+TabelaMapeamento* MapeamentoCarcacaLote() {
+    return tabelas()[CarcacaLote].get();
+}
+TabelaMapeamento* MapeamentoFornecedorLote() {
+    return tabelas()[FornecedorLote].get();
+}
+TabelaMapeamento* MapeamentoLadoCarcaca() {
+    return tabelas()[LadoCarcaca].get();
+}
+
+void construirMapeamentos() {
+    auto& t = tabelas();
+    if (t[LoteAbate])
+        return;
+
+    t[LoteAbate] = construir({
+        {"NUMERO_ORDEM_PRODUCAO", "nr_op", tpString},
+        {"DATA_ABATE", "dt_abate", tpDate},
+        {"CNPJ_FRIGORIFICO", "cnpj_emp_destino", tpString},
+        {"PROPRIEDADE_RURAL", "faz_nome", tpString},
+        {"NUMERO_CAR", "faz_num_car", tpString},
+        {"INCRA", "faz_num_incra", tpString},
+        {semColuna, "faz_num_lar_lau", tpString},
+        {semColuna, "faz_num_licenca_ambiental", tpString},
+        {semColuna, "faz_num_licenca_operacao", tpString},
+        {"NIRF", "faz_num_nirf", tpString},
+        {semColuna, "faz_num_sisbov", tpString},
+        {"PROPRIEDADE_ENDERECO", "faz_endereco", tpString},
+        {"PROPRIEDADE_CIDADE", "faz_cidade", tpString},
+        {"PROPRIEDADE_ESTADO", "faz_estado", tpString},
+        {"PROPRIEDADE_CEP", "faz_cep", tpString},
+        {"ID_LOTE_ECOTRACE", "nr_lote_abate", tpString},
+        {"SEQUENCIA", "nr_escala_abate", tpString},
+        {"SEQUENCIA_INICIAL_LOTE", "nr_seq_abate", tpString},
+        {"CURRAIS", "nr_currais", tpString},
+        {"SIGLA", "mercado", tpString},
+        {"QUANTIDADE", "qtde", tpInteger},
+        {"ESPECIE", "tipo_animal", tpString},
+        {"GTAS", "gtas", tpString},
+        {"NOME_PRODUTOR", "prod_nome_razaosocial", tpString},
+        {"CNPJ_PROPRIEDADE", "prod_cpf_cnpj", tpString},
+        {"INSCRICAO_PRODUTOR", "prod_num_ie", tpString},
+        {"NUMERO_RG", "prod_rg", tpString},
+        {"RG_ORGAO_EMISSOR", "prod_rg_orgaoemissor", tpString},
+        {"DATA_NASCIMENTO_FORNECEDOR", "prod_dt_nascimento", tpDate},
+        {"ENDERECO", "prod_endereco", tpString},
+        {"CIDADE", "prod_cidade", tpString},
+        {"UF", "prod_estado", tpString},
+        {"CEP", "prod_cep", tpString},
+        {"E_MAIL", "prod_email", tpString},
+        {semColuna, "dt_alteracao_escala", tpDate},
+        {"NUMERO_MONITORAMENTO_TAC", "id_monitoramento", tpString},
+    });
+
+    t[NotaFiscalProdutor] = construir({
+        {"CHAVE_ACESSO", "chave", tpString},
+        {"NUMERO_NOTA_FISCAL_PRODUTOR", "numero", tpString},
+        {"SERIE", "serie", tpString},
+    });
+
+    t[ClassificacaoCarcaca] = construir({
+        {"id_acabamento", "in_id_acabamento", tpInteger},
+        {"id_conformacao", "in_id_conformacao", tpInteger},
+        {"id_contusao", "in_flag_contusao", tpInteger},
+        {"data_abate", "in_dt_abate", tpDate},
+        {"id_destino_abate", "in_id_destino_abate", tpInteger},
+        {"id_destino_mercado", "in_id_destino_mercado", tpNumeric},
+        {"st_genero_animal", "in_st_genero_animal", tpString},
+        {"st_forn_cpf_cnpj", "in_st_forn_cpf_cnpj", tpString},
+        {"id_escala_abate", "in_nr_escala_abate", tpInteger},
+        {"id_empresa_abate", "in_id_empresa_abate", tpString},
+        {"st_forn_ie", "in_st_forn_ie", tpString},
+        {"id_status_integracao", "in_id_status_integracao", tpInteger},
+        {"nr_banda", "in_nr_banda", tpInteger},
+        {"id_maturidade", "in_id_maturidade", tpInteger},
+        {"nr_lote_abate", "in_nr_lote_abate", tpString},
+        {"id_raca", "in_id_raca", tpInteger},
+        {"nr_sequencial", "in_nr_sequencial", tpInteger},
+        {"nr_sequencial_final", "in_nr_sequencial_final", tpInteger},
+        {"st_sisbov", "in_st_sisbov", tpString},
+        {"st_chip", "in_st_chip", tpString},
+        {"peso", "in_peso", tpNumeric},
+        {"in_dif", "in_dif", tpString},
+        {"cod_barra_ind", "in_cod_barra_ind", tpString},
+    });
+
+    t[CarcacaPesoLote] = construir({
+        {"DATA_ABATE", "in_dt_abate", tpDate},
+        {"SEQUENCIA", "in_nr_sequencial", tpInteger},
+        {"CARCACA", "in_nr_banda", tpInteger},
+        {"PESO", "in_peso", tpNumeric},
+        {"ID_LOTE_ECOTRACE", "in_nr_lote_abate", tpString},
+    });
+
+    t[CarcacaPeso] = construir({
+        {"DATA_ABATE", "in_dt_abate", tpDate},
+        {"SEQUENCIA", "in_nr_sequencial", tpInteger},
+        {"CARCACA", "in_nr_banda", tpInteger},
+        {"PESO", "in_peso", tpNumeric},
+    });
+
+    t[CarcacaLote] = construir({
+        {"DATA_ABATE", "in_dt_abate", tpDate},
+        {"SEQUENCIA", "in_nr_sequencial", tpInteger},
+        {"CARCACA", "in_nr_banda", tpInteger},
+        {"ID_LOTE_ECOTRACE", "in_nr_lote_abate", tpString},
+    });
+
+    t[FornecedorLote] = construir({
+        {"data_abate", "v_dt_abate", tpDate},
+        {"st_forn_cpf_cnpj", "v_forn_cpf_cnpj", tpString},
+        {"st_forn_ie", "v_forn_ie", tpString},
+        {"forn_nfs", "v_forn_nfes", tpString},
+        {"nr_lote_abate", "v_nr_lote_abate", tpString},
+        {"nr_sequencial", "v_nr_sequencial", tpInteger},
+        {"nr_sequencial_final", "v_nr_sequencial_final", tpInteger},
+        {"id_escala_abate", "v_nr_escala_abate", tpInteger},
+    });
+
+    t[LadoCarcaca] = construir({
+        {"dt_abate", "in_dt_abate", tpDate},
+        {"nr_sequencial", "in_nr_sequencial", tpInteger},
+        {"nr_lote_abate", "in_nr_lote_abate", tpString},
+        {"nr_lado", "in_nr_lado", tpInteger},
+    });
+}
+
+void liberarMapeamentos() noexcept {
+    for (auto& tabela : tabelas())
+        tabela.reset();
+}
+
+} // namespace pe
