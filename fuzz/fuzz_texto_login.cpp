@@ -1,0 +1,23 @@
+// libFuzzer target for the login text reader: any byte string must read without a crash or
+// undefined behaviour, and no value or name may ever hold a line end.
+
+#include "module/TextoLogin.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
+    // The host hands over a zero-terminated text; QByteArray adds the terminator.
+    const QByteArray texto(reinterpret_cast<const char*>(dados), static_cast<qsizetype>(tamanho));
+    const pe::TextoLogin login = pe::lerTextoLogin(texto.constData());
+    for (const char* chave : {"SERVER NAME", "USER NAME", "PASSWORD", "DEFAULT COMPANY"}) {
+        const QString valor = login.valor(QLatin1String(chave));
+        if (valor.contains(u'\r') || valor.contains(u'\n') || valor.contains(QChar(0)))
+            std::abort();
+        if (valor != login.valor(QString::fromLatin1(chave).toLower()))
+            std::abort();
+    }
+    return 0;
+}
