@@ -1,0 +1,155 @@
+#include "framework/report/Desenho.h"
+
+#include "framework/Erros.h"
+#include "framework/report/Medidas.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace pe::relatorio {
+
+namespace {
+
+QRectF emUnidades(const QRectF& mm) {
+    return QRectF(mmParaUnidades(mm.left()), mmParaUnidades(mm.top()), mmParaUnidades(mm.width()),
+                  mmParaUnidades(mm.height()));
+}
+
+QPointF emUnidades(const QPointF& mm) {
+    return {mmParaUnidades(mm.x()), mmParaUnidades(mm.y())};
+}
+
+QPen caneta(double pesoPontos) {
+    QPen pen(Qt::black, pesoPontos * unidadesPorPolegada / 72.0);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+struct Pintor {
+    QPainter& p;
+    void operator()(const TextoDesenho& t) const {
+        if (t.texto.isEmpty())
+            return;
+        p.setFont(fonteQt(t.fonte));
+        p.setPen(Qt::black);
+        p.drawText(emUnidades(t.caixa), static_cast<int>(t.alinhamento | Qt::TextSingleLine),
+                   t.texto);
+    }
+    void operator()(const LinhaDesenho& l) const {
+        p.setPen(caneta(l.peso));
+        p.drawLine(emUnidades(l.linha.p1()), emUnidades(l.linha.p2()));
+    }
+    void operator()(const RetanguloDesenho& r) const {
+        p.setPen(caneta(r.peso));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(emUnidades(r.caixa));
+    }
+    void operator()(const ImagemDesenho& i) const { p.drawImage(emUnidades(i.caixa), i.imagem); }
+};
+
+// Paints pages onto a paged device whose painter starts at the paper's corner.
+void pintarPaginas(QPainter& pintor, QPagedPaintDevice& dispositivo, const ListaPaginas& paginas,
+                   int de, int ate, double resolucao) {
+    const double escala = resolucao / unidadesPorPolegada;
+    for (int i = de; i <= ate; ++i) {
+        if (i > de && !dispositivo.newPage())
+            throw Erro(QStringLiteral("Não foi possível iniciar uma nova página."));
+        pintor.save();
+        pintor.scale(escala, escala);
+        desenharPagina(pintor, paginas[static_cast<size_t>(i)]);
+        pintor.restore();
+    }
+}
+
+} // namespace
+
+void desenharPagina(QPainter& pintor, const Pagina& pagina) {
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setRenderHint(QPainter::TextAntialiasing);
+    pintor.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const ObjetoDesenho& objeto : pagina.objetos)
+        std::visit(Pintor{pintor}, objeto);
+}
+
+QImage imagemPagina(const Pagina& pagina, double pixelsPorMm) {
+    const QSize tamanho(qMax(1, qRound(pagina.tamanho.width() * pixelsPorMm)),
+                        qMax(1, qRound(pagina.tamanho.height() * pixelsPorMm)));
+    QImage imagem(tamanho, QImage::Format_ARGB32_Premultiplied);
+    imagem.fill(Qt::white);
+    QPainter pintor(&imagem);
+    const double escala = pixelsPorMm * mmPorPolegada / unidadesPorPolegada;
+    pintor.scale(escala, escala);
+    desenharPagina(pintor, pagina);
+    return imagem;
+}
+
+void gravarPdf(const ListaPaginas& paginas, const ConfiguracaoPagina& configuracao,
+               const QString& titulo, const QString& caminho) {
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                       .arg(caminho, arquivo.errorString()));
+    {
+        QPdfWriter escritor(&arquivo);
+        escritor.setTitle(titulo);
+        escritor.setCreator(QStringLiteral("VELMORET Software"));
+        escritor.setResolution(static_cast<int>(unidadesPorPolegada));
+        escritor.setPageLayout(configuracao.layoutQt());
+        QPainter pintor;
+        if (!pintor.begin(&escritor))
+            throw Erro(QStringLiteral("Não foi possível gerar o PDF %1.").arg(caminho));
+        if (!paginas.empty())
+            pintarPaginas(pintor, escritor, paginas, 0, static_cast<int>(paginas.size()) - 1,
+                          escritor.resolution());
+        pintor.end();
+    }
+    if (!arquivo.commit())
+        throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                       .arg(caminho, arquivo.errorString()));
+}
+
+void imprimir(const ListaPaginas& paginas, QPrinter& impressora) {
+    if (paginas.empty())
+        return;
+    const int ultima = static_cast<int>(paginas.size()) - 1;
+    int de = 0;
+    int ate = ultima;
+    if (impressora.printRange() == QPrinter::PageRange && impressora.fromPage() > 0) {
+        de = qBound(0, impressora.fromPage() - 1, ultima);
+        ate = qBound(de, (impressora.toPage() > 0 ? impressora.toPage() : ultima + 1) - 1, ultima);
+    }
+    impressora.setFullPage(true);
+    const int copias = impressora.supportsMultipleCopies() ? 1 : qMax(1, impressora.copyCount());
+    QPainter pintor;
+    if (!pintor.begin(&impressora))
+        throw Erro(QStringLiteral("Não foi possível iniciar a impressão."));
+    for (int copia = 0; copia < copias; ++copia) {
+        if (copia > 0 && !impressora.newPage())
+            throw Erro(QStringLiteral("Não foi possível iniciar uma nova página."));
+        pintarPaginas(pintor, impressora, paginas, de, ate, impressora.resolution());
+    }
+    pintor.end();
+}
+
+bool imprimirComDialogo(const ListaPaginas& paginas, const ConfiguracaoPagina& configuracao,
+                        const QString& titulo, QWidget* pai) {
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setDocName(titulo);
+    impressora.setPageLayout(configuracao.layoutQt());
+    impressora.setFullPage(true);
+    impressora.setFromTo(1, static_cast<int>(paginas.size()));
+    QPrintDialog dialogo(&impressora, pai);
+    dialogo.setMinMax(1, static_cast<int>(paginas.size()));
+    dialogo.setOption(QAbstractPrintDialog::PrintPageRange);
+    dialogo.setOption(QAbstractPrintDialog::PrintToFile);
+    if (dialogo.exec() != QDialog::Accepted)
+        return false;
+    imprimir(paginas, impressora);
+    return true;
+}
+
+} // namespace pe::relatorio

@@ -1,0 +1,35 @@
+#pragma once
+// Units and text measuring. Layout and renderers share one logical unit, 1/1200 inch, and fonts
+// sized in it, so that a text measured during layout takes the same room on every device.
+
+#include "framework/report/Definicao.h"
+
+#include <QFont>
+#include <QStringList>
+
+namespace pe::relatorio {
+
+inline constexpr double unidadesPorPolegada = 1200.0;
+inline constexpr double mmPorPolegada = 25.4;
+
+inline constexpr double mmParaUnidades(double mm) {
+    return mm * unidadesPorPolegada / mmPorPolegada;
+}
+inline constexpr double unidadesParaMm(double u) {
+    return u * mmPorPolegada / unidadesPorPolegada;
+}
+inline constexpr double pontosParaMm(double pt) {
+    return pt * mmPorPolegada / 72.0;
+}
+
+// "Arial" and the other names the reports use resolve to metric-compatible free fonts.
+void registrarSubstituicoesFontes();
+
+QFont fonteQt(const Fonte& fonte);      // sized in logical units
+double alturaLinha(const Fonte& fonte); // mm
+
+// Breaks a text into the lines that fit `largura` mm, at word boundaries; line feeds start new
+// lines. An empty text gives no line.
+QStringList quebrarLinhas(const QString& texto, const Fonte& fonte, double largura);
+
+} // namespace pe::relatorio

@@ -1,0 +1,30 @@
+#include "framework/report/Relatorio.h"
+
+#include "framework/report/Desenho.h"
+#include "framework/report/Paginador.h"
+
+namespace pe::relatorio {
+
+Relatorio::Relatorio(QObject* pai) : QObject(pai) {}
+
+PaginasProntas Relatorio::gerarPaginas(const QDateTime& momento) {
+    paginas_ = std::make_shared<const ListaPaginas>(paginar(definicao_, momento));
+    return paginas_;
+}
+
+void Relatorio::PrintToDevices(QWidget* pai) {
+    const PaginasProntas paginas = gerarPaginas();
+    switch (dispositivo_) {
+    case Dispositivo::Tela:
+        Q_EMIT paginasGeradas(paginas);
+        break;
+    case Dispositivo::Impressora:
+        imprimirComDialogo(*paginas, definicao_.pagina, definicao_.nomeTrabalho, pai);
+        break;
+    case Dispositivo::Arquivo:
+        gravarPdf(*paginas, definicao_.pagina, definicao_.nomeTrabalho, arquivo_);
+        break;
+    }
+}
+
+} // namespace pe::relatorio

@@ -1,0 +1,190 @@
+#include "framework/report/TppViewer.h"
+
+#include "framework/report/Desenho.h"
+#include "framework/report/Medidas.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace pe::relatorio {
+
+namespace {
+constexpr int margemMorta = 30; // dead space around the page, pixels
+constexpr int passoRolagem = 16;
+} // namespace
+
+TppViewer::TppViewer(QWidget* pai) : QAbstractScrollArea(pai) {
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    horizontalScrollBar()->setSingleStep(passoRolagem);
+    verticalScrollBar()->setSingleStep(passoRolagem);
+    QPalette paleta = viewport()->palette();
+    paleta.setColor(QPalette::Window, palette().color(QPalette::Dark));
+    viewport()->setPalette(paleta);
+    viewport()->setAutoFillBackground(true);
+}
+
+TppViewer::~TppViewer() = default;
+
+void TppViewer::setReport(Relatorio* relatorio) {
+    if (relatorio_)
+        disconnect(relatorio_, nullptr, this, nullptr);
+    relatorio_ = relatorio;
+    if (relatorio_)
+        connect(relatorio_, &Relatorio::paginasGeradas, this, &TppViewer::mostrarPaginas);
+}
+
+void TppViewer::mostrarPaginas(PaginasProntas paginas) {
+    paginas_ = std::move(paginas);
+    cacheIndice_ = -1;
+    cache_ = QImage();
+    indice_ = 0;
+    atualizarBarras();
+    irPara(0);
+}
+
+int TppViewer::PageCount() const {
+    return paginas_ ? static_cast<int>(paginas_->size()) : 0;
+}
+
+int TppViewer::AbsolutePageNo() const {
+    return PageCount() > 0 ? indice_ + 1 : 0;
+}
+
+void TppViewer::FirstPage() {
+    irPara(0);
+}
+void TppViewer::PriorPage() {
+    irPara(indice_ - 1);
+}
+void TppViewer::NextPage() {
+    irPara(indice_ + 1);
+}
+void TppViewer::LastPage() {
+    irPara(PageCount() - 1);
+}
+void TppViewer::GotoPage(int pagina) {
+    irPara(pagina - 1);
+}
+
+void TppViewer::irPara(int indice) {
+    if (PageCount() == 0) {
+        definirStatus(QString());
+        return;
+    }
+    const int novo = std::clamp(indice, 0, PageCount() - 1);
+    if (novo != indice_) {
+        indice_ = novo;
+        atualizarBarras();
+        verticalScrollBar()->setValue(0);
+        viewport()->update();
+    }
+    definirStatus(QStringLiteral("Página %1 de %2").arg(AbsolutePageNo()).arg(PageCount()));
+    Q_EMIT pageChanged();
+}
+
+void TppViewer::definirStatus(const QString& texto) {
+    if (texto == status_)
+        return;
+    status_ = texto;
+    Q_EMIT statusChanged();
+}
+
+void TppViewer::setZoomSetting(TppZoomSetting zoom) {
+    zoom_ = zoom;
+    atualizarBarras();
+    viewport()->update();
+}
+
+void TppViewer::setZoomPercentage(int percentual) {
+    percentual_ = std::max(1, percentual);
+    setZoomSetting(zsPercentage);
+}
+
+QSizeF TppViewer::tamanhoPaginaMm() const {
+    if (PageCount() > 0)
+        return (*paginas_)[static_cast<size_t>(indice_)].tamanho;
+    return ConfiguracaoPagina().tamanho();
+}
+
+double TppViewer::pixelsPorMm() const {
+    const QSizeF pagina = tamanhoPaginaMm();
+    const QSize area = viewport()->size();
+    const double largura = std::max(1.0, area.width() - 2.0 * margemMorta) / pagina.width();
+    switch (zoom_) {
+    case zsPageWidth:
+        return largura;
+    case zsWholePage:
+        return std::min(largura,
+                        std::max(1.0, area.height() - 2.0 * margemMorta) / pagina.height());
+    case zsPercentage:
+        break;
+    }
+    return percentual_ / 100.0 * logicalDpiX() / mmPorPolegada;
+}
+
+void TppViewer::atualizarBarras() {
+    const QSizeF pagina = tamanhoPaginaMm() * pixelsPorMm();
+    const QSize conteudo(qCeil(pagina.width()) + 2 * margemMorta,
+                         qCeil(pagina.height()) + 2 * margemMorta);
+    const QSize area = viewport()->size();
+    horizontalScrollBar()->setPageStep(area.width());
+    horizontalScrollBar()->setRange(0, std::max(0, conteudo.width() - area.width()));
+    verticalScrollBar()->setPageStep(area.height());
+    verticalScrollBar()->setRange(0, std::max(0, conteudo.height() - area.height()));
+}
+
+QImage TppViewer::imagemPaginaAtual() {
+    if (PageCount() == 0)
+        return {};
+    const double escala = pixelsPorMm();
+    if (cacheIndice_ != indice_ || !qFuzzyCompare(cacheEscala_, escala)) {
+        cache_ = imagemPagina((*paginas_)[static_cast<size_t>(indice_)], escala);
+        cacheIndice_ = indice_;
+        cacheEscala_ = escala;
+    }
+    return cache_;
+}
+
+void TppViewer::Print() {
+    PaginasProntas paginas = paginas_;
+    if (!paginas && relatorio_)
+        paginas = relatorio_->gerarPaginas();
+    if (!paginas || paginas->empty())
+        return;
+    const ConfiguracaoPagina configuracao =
+        relatorio_ ? relatorio_->definicao().pagina : ConfiguracaoPagina();
+    const QString titulo =
+        relatorio_ ? relatorio_->definicao().nomeTrabalho : QStringLiteral("Report");
+    imprimirComDialogo(*paginas, configuracao, titulo, this);
+}
+
+void TppViewer::paintEvent(QPaintEvent* evento) {
+    QPainter pintor(viewport());
+    pintor.fillRect(evento->rect(), palette().color(QPalette::Dark));
+    const QImage imagem = imagemPaginaAtual();
+    if (imagem.isNull())
+        return;
+    const int livre = viewport()->width() - imagem.width();
+    const int x =
+        livre > 2 * margemMorta ? livre / 2 : margemMorta - horizontalScrollBar()->value();
+    const int y = margemMorta - verticalScrollBar()->value();
+    pintor.fillRect(QRect(x + 3, y + 3, imagem.width(), imagem.height()), Qt::black);
+    pintor.drawImage(x, y, imagem);
+}
+
+void TppViewer::resizeEvent(QResizeEvent* evento) {
+    QAbstractScrollArea::resizeEvent(evento);
+    atualizarBarras();
+}
+
+void TppViewer::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+} // namespace pe::relatorio
