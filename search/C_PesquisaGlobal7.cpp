@@ -1,0 +1,194 @@
+#include "search/C_PesquisaGlobal7.h"
+
+#include "framework/Erros.h"
+#include "session/Consulta.h"
+#include "session/Global_Library.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pe {
+
+namespace {
+
+TF_PesquisaGlobal7* instanciaPesquisa = nullptr;
+
+QSqlDatabase bancoDaSessao() {
+    return Global_Library()->DBXConnection().banco();
+}
+
+} // namespace
+
+TF_PesquisaGlobal7* F_PesquisaGlobal7() {
+    return instanciaPesquisa;
+}
+void definirF_PesquisaGlobal7(TF_PesquisaGlobal7* instancia) {
+    instanciaPesquisa = instancia;
+}
+
+TF_PesquisaGlobal7::TF_PesquisaGlobal7(QWidget* parent) : DialogoPesquisa(parent) {
+    setObjectName(QStringLiteral("F_PesquisaGlobal7"));
+    resize(506, 360);
+
+    auto* barra = new QHBoxLayout(Panel1);
+    barra->setContentsMargins(8, 4, 8, 4);
+    barra->addWidget(ComboBox1);
+    barra->addWidget(ComboBox2);
+    barra->addWidget(Word_Search);
+    barra->addStretch();
+    auto* opcoes = new QVBoxLayout;
+    opcoes->setSpacing(0);
+    opcoes->addWidget(RadioMaiuscula);
+    opcoes->addWidget(RadioMinuscula);
+    opcoes->addWidget(RadioIdentico);
+    barra->addLayout(opcoes);
+    Panel1->setFixedHeight(54);
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setModel(&cdsMain);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setTabKeyNavigation(true);
+    DBGrid1->setWordWrap(false);
+    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(18);
+    DBGrid1->horizontalHeader()->setSectionsClickable(true);
+    DBGrid1->horizontalHeader()->setHighlightSections(false);
+    QFont titulos = DBGrid1->horizontalHeader()->font();
+    titulos.setBold(true);
+    DBGrid1->horizontalHeader()->setFont(titulos);
+
+    auto* janela = new QVBoxLayout(this);
+    janela->setContentsMargins(0, 0, 0, 0);
+    janela->setSpacing(0);
+    janela->addWidget(criarBarraFerramentas());
+    janela->addWidget(Panel1);
+    janela->addWidget(DBGrid1);
+
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
+            [this] { executarProtegido([this] { B_OKClick(); }); });
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+        executarProtegido([this, coluna] { DBGrid1TitleClick(coluna); });
+    });
+    ligarAtalhos(DBGrid1);
+    Word_Search->setFocus();
+}
+
+QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int DefaultField,
+                                  int DefaultOperator, pgStyle Style, const QString& OrderField) {
+    cdsMain.fechar();
+    const auto fecharAoSair = qScopeGuard([this] { cdsMain.fechar(); });
+    query.montar(QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"));
+    const QString campoOrdem = aparado(OrderField);
+    if (!OrderField.isEmpty())
+        query.acrescentar(QStringLiteral("ORDER BY ") + identificadorSql(campoOrdem));
+    reabrir();
+    // Quoted names match exactly on the ERP's server and on PostgreSQL; SQLite ignores their
+    // letter case (and takes an unknown quoted name for a text), so the rule is applied here.
+    if (!OrderField.isEmpty() && !cdsMain.nomesCampos().contains(campoOrdem))
+        throw ErroBanco(QStringLiteral("no such column: %1").arg(identificadorSql(campoOrdem)));
+
+    const bool comBusca = Style == pgStyle::pgWordSearch;
+    B_Localiza->setVisible(comBusca);
+    Panel1->setVisible(comBusca);
+    Pesquisar1->setEnabled(comBusca);
+    if (comBusca) {
+        ComboBox1->clear();
+        ComboBox1->addItems(cdsMain.nomesCampos());
+        int posicaoRowid = -1;
+        for (int i = 0; i < ComboBox1->count(); ++i) {
+            if (maiusculasBanco(ComboBox1->itemText(i)) == QLatin1String("ROWID"))
+                posicaoRowid = i;
+        }
+        selecionarPosicao(ComboBox1, DefaultField);
+        const QString selecionado = ComboBox1->currentText();
+        if (posicaoRowid >= 0) {
+            ComboBox1->removeItem(posicaoRowid);
+            ComboBox1->setCurrentIndex(posicaoRowid == DefaultField - 1
+                                           ? -1
+                                           : ComboBox1->findText(selecionado, Qt::MatchExactly));
+        }
+        selecionarPosicao(ComboBox2, DefaultOperator);
+    }
+    Tag = comBusca ? 1 : 0;
+
+    const int resultado = exec();
+    if (resultado != resultadoOk)
+        return {};
+    if (ResultField < 1 || ResultField > cdsMain.campos())
+        throw Erro(QStringLiteral("Índice de campo fora dos limites (%1)").arg(ResultField - 1));
+    const QModelIndex atual = DBGrid1->currentIndex();
+    if (cdsMain.linhas() == 0 || !atual.isValid())
+        return {};
+    const QVariant valor = cdsMain.valor(atual.row(), ResultField - 1);
+    return valor.isNull() ? QVariant() : valor;
+}
+
+void TF_PesquisaGlobal7::showEvent(QShowEvent* evento) {
+    DialogoPesquisa::showEvent(evento);
+    executarProtegido([this] { FormShow(); });
+}
+
+void TF_PesquisaGlobal7::FormShow() {
+    if (Tag == 1) {
+        Word_Search->setFocus();
+        Word_Search->selectAll();
+    } else {
+        DBGrid1->setFocus();
+    }
+}
+
+void TF_PesquisaGlobal7::reabrir() {
+    cdsMain.fechar();
+    cdsMain.abrir(bancoDaSessao(), query.texto());
+    cdsMainAfterOpen();
+    irParaPrimeiraLinha();
+}
+
+void TF_PesquisaGlobal7::cdsMainAfterOpen() {
+    for (int i = 0; i < cdsMain.campos(); ++i)
+        DBGrid1->setColumnHidden(i, maiusculasBanco(cdsMain.nomesCampos().at(i)) ==
+                                        QLatin1String("ROWID"));
+}
+
+void TF_PesquisaGlobal7::irParaPrimeiraLinha() {
+    if (cdsMain.linhas() == 0)
+        return;
+    for (int i = 0; i < cdsMain.campos(); ++i) {
+        if (!DBGrid1->isColumnHidden(i)) {
+            DBGrid1->setCurrentIndex(cdsMain.index(0, i));
+            return;
+        }
+    }
+    DBGrid1->setCurrentIndex(cdsMain.index(0, 0));
+}
+
+void TF_PesquisaGlobal7::B_LocalizaClick() {
+    {
+        CursorEspera espera;
+        query.substituirWhere(linhaWhere(ComboBox1->currentText(), ComboBox2->currentText(),
+                                         Word_Search->text(), caixa()));
+        reabrir();
+    }
+    concluirBusca(cdsMain.linhas(), true);
+}
+
+void TF_PesquisaGlobal7::DBGrid1TitleClick(int coluna) {
+    if (coluna < 0 || coluna >= cdsMain.campos())
+        return;
+    const QString campo = cdsMain.nomesCampos().at(coluna);
+    CursorEspera espera;
+    query.substituirOrderBy(QStringLiteral("ORDER BY ") + identificadorSql(campo));
+    reabrir();
+}
+
+} // namespace pe

@@ -1,0 +1,412 @@
+#include "search/C_PesquisaGlobal7Report.h"
+
+#include "framework/Erros.h"
+#include "session/Consulta.h"
+#include "session/Global_Library.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QSortFilterProxyModel>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pe {
+
+namespace {
+
+TF_PesquisaGlobal7Report* instanciaReport = nullptr;
+
+QSqlDatabase bancoDaSessao() {
+    return Global_Library()->DBXConnection().banco();
+}
+
+QFrame* criarPainel(QWidget* pai, const char* nome) {
+    auto* painel = new QFrame(pai);
+    painel->setObjectName(QLatin1String(nome));
+    painel->setFrameShape(QFrame::NoFrame);
+    return painel;
+}
+
+template <typename Acao> auto protegido(Acao acao) {
+    return [acao]() { executarProtegido(acao); };
+}
+
+} // namespace
+
+TF_PesquisaGlobal7Report* F_PesquisaGlobal7Report() {
+    return instanciaReport;
+}
+void definirF_PesquisaGlobal7Report(TF_PesquisaGlobal7Report* instancia) {
+    instanciaReport = instancia;
+}
+
+TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* parent) : DialogoPesquisa(parent) {
+    setObjectName(QStringLiteral("F_PesquisaGlobal7Report"));
+    resize(526, 380);
+
+    Panel1->setFixedHeight(57);
+    Panel3 = criarPainel(Panel1, "Panel3");
+    Panel3->setFixedWidth(87);
+    auto* opcoes = new QVBoxLayout(Panel3);
+    opcoes->setContentsMargins(2, 2, 2, 2);
+    opcoes->setSpacing(0);
+    opcoes->addWidget(RadioMaiuscula);
+    opcoes->addWidget(RadioMinuscula);
+    opcoes->addWidget(RadioIdentico);
+
+    Panel4 = criarPainel(Panel1, "Panel4");
+    Panel5 = criarPainel(Panel4, "Panel5");
+    Panel5->setFixedHeight(35);
+    auto* campos = new QHBoxLayout(Panel5);
+    campos->setContentsMargins(8, 4, 8, 4);
+    campos->addWidget(ComboBox1);
+    campos->addWidget(ComboBox2);
+    campos->addWidget(Word_Search);
+    campos->addStretch();
+    pnlAtivo = criarPainel(Panel4, "pnlAtivo");
+    chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
+    chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
+    chkAtivos->setChecked(true);
+    chkInativos = new QCheckBox(QStringLiteral("Inativos"), pnlAtivo);
+    chkInativos->setObjectName(QStringLiteral("chkInativos"));
+    auto* situacoes = new QHBoxLayout(pnlAtivo);
+    situacoes->setContentsMargins(8, 0, 8, 0);
+    situacoes->addWidget(chkAtivos);
+    situacoes->addWidget(chkInativos);
+    situacoes->addStretch();
+    auto* pilha = new QVBoxLayout(Panel4);
+    pilha->setContentsMargins(0, 0, 0, 0);
+    pilha->setSpacing(0);
+    pilha->addWidget(Panel5);
+    pilha->addWidget(pnlAtivo);
+    auto* barra = new QHBoxLayout(Panel1);
+    barra->setContentsMargins(0, 0, 0, 0);
+    barra->addWidget(Panel4);
+    barra->addWidget(Panel3);
+
+    ordenacao_ = new QSortFilterProxyModel(this);
+    ordenacao_->setSourceModel(&grade_);
+    cxGrid1 = new QTableView(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setModel(ordenacao_);
+    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1->setWordWrap(false);
+    cxGrid1->verticalHeader()->hide();
+    cxGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    cxGrid1->verticalHeader()->setDefaultSectionSize(18);
+    cxGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    cxGrid1->setSortingEnabled(true);
+    cxGrid1->horizontalHeader()->setMinimumSectionSize(20);
+    QPalette selecao = cxGrid1->palette();
+    for (const auto grupo : {QPalette::Active, QPalette::Inactive}) {
+        selecao.setColor(grupo, QPalette::Highlight, QColor(10, 36, 106));
+        selecao.setColor(grupo, QPalette::HighlightedText, Qt::white);
+    }
+    cxGrid1->setPalette(selecao);
+
+    pnlMultiplasSelecao = criarPainel(this, "pnlMultiplasSelecao");
+    pnlMultiplasSelecao->setFixedHeight(25);
+    const auto criarBotao = [this](const char* nome, const QString& dica,
+                                   QStyle::StandardPixmap imagem) {
+        auto* botao = new QToolButton(pnlMultiplasSelecao);
+        botao->setObjectName(QLatin1String(nome));
+        botao->setToolTip(dica);
+        botao->setIcon(style()->standardIcon(imagem));
+        botao->setAutoRaise(true);
+        botao->setFixedSize(28, 27);
+        return botao;
+    };
+    b_SelecionarTodos = criarBotao("b_SelecionarTodos", QStringLiteral("Selecionar Todos"),
+                                   QStyle::SP_DialogYesButton);
+    b_DesmarcarTodos = criarBotao("b_DesmarcarTodos", QStringLiteral("Desmarcar Todos"),
+                                  QStyle::SP_DialogNoButton);
+    b_InverterSelecao = criarBotao("b_InverterSelecao", QStringLiteral("Inverter Seleção"),
+                                   QStyle::SP_BrowserReload);
+    auto* botoes = new QHBoxLayout(pnlMultiplasSelecao);
+    botoes->setContentsMargins(2, 0, 2, 0);
+    botoes->setSpacing(0);
+    botoes->addWidget(b_SelecionarTodos);
+    botoes->addWidget(b_DesmarcarTodos);
+    botoes->addWidget(b_InverterSelecao);
+    botoes->addStretch();
+
+    auto* janela = new QVBoxLayout(this);
+    janela->setContentsMargins(0, 0, 0, 0);
+    janela->setSpacing(0);
+    janela->addWidget(criarBarraFerramentas());
+    janela->addWidget(Panel1);
+    janela->addWidget(cxGrid1);
+    janela->addWidget(pnlMultiplasSelecao);
+
+    connect(chkAtivos, &QCheckBox::toggled, this, protegido([this] { chkAtivosClick(); }));
+    connect(chkInativos, &QCheckBox::toggled, this, protegido([this] { chkInativosClick(); }));
+    connect(cxGrid1, &QAbstractItemView::doubleClicked, this,
+            protegido([this] { cxGrid1DBTableView1DblClick(); }));
+    connect(b_SelecionarTodos, &QToolButton::clicked, this,
+            protegido([this] { b_SelecionarTodosClick(); }));
+    connect(b_DesmarcarTodos, &QToolButton::clicked, this,
+            protegido([this] { b_DesmarcarTodosClick(); }));
+    connect(b_InverterSelecao, &QToolButton::clicked, this,
+            protegido([this] { b_InverterSelecaoClick(); }));
+    ligarAtalhos(cxGrid1);
+    LimparParametros();
+}
+
+void TF_PesquisaGlobal7Report::LimparParametros() {
+    parametrosPesquisa = TParametrosPesquisa{};
+}
+
+void TF_PesquisaGlobal7Report::AbrirConsultaBase() {
+    cdsMain.fechar();
+    query.montar(QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql,
+                 QStringLiteral(") T "));
+    cdsMain.abrir(bancoDaSessao(), query.texto());
+}
+
+std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
+    std::optional<QStringList> resultado;
+    QString& nomeCampoAtivo = parametrosPesquisa.nomeCampoAtivo;
+    // The flag name enters the statement bare of quotes from the caller: only a plain name may.
+    if (!nomeCampoAtivo.isEmpty() && !identificadorSimples(nomeCampoAtivo)) {
+        reportarErro(QStringLiteral("Nome de campo de situação inválido: %1").arg(nomeCampoAtivo));
+        LimparParametros();
+        return resultado;
+    }
+    try {
+        const bool multipla = parametrosPesquisa.utilizaMultiplasSelecao;
+        pnlMultiplasSelecao->setVisible(multipla);
+        cxGrid1->setColumnHidden(ModeloGradeReport::colunaSelecao, !multipla);
+        if (nomeCampoAtivo.isEmpty() &&
+            maiusculasBanco(parametrosPesquisa.Sql).contains(QLatin1String("ATIVO")))
+            nomeCampoAtivo = QStringLiteral("ATIVO");
+        const bool comSituacao = !nomeCampoAtivo.isEmpty();
+        pnlAtivo->setVisible(comSituacao);
+        grade_.desvincularTodas();
+        cxGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+
+        AbrirConsultaBase();
+        if (comSituacao && cdsMain.indiceCampo(nomeCampoAtivo) >= 0)
+            grade_.vincular(ModeloGradeReport::colunaAtivo, cdsMain.indiceCampo(nomeCampoAtivo));
+        grade_.definirFiltroAtivo(comSituacao);
+
+        B_Localiza->setVisible(true);
+        Panel1->setVisible(true);
+        Pesquisar1->setEnabled(true);
+        ComboBox1->clear();
+        ComboBox1->addItems(cdsMain.nomesCampos());
+        int entradaAtivo = -1;
+        int entradaSel = -1;
+        for (int i = 0; i < ComboBox1->count(); ++i) {
+            const QString nome = maiusculasBanco(ComboBox1->itemText(i));
+            if (comSituacao && nome == nomeCampoAtivo)
+                entradaAtivo = i;
+            if (multipla) {
+                if (nome == QLatin1String("SEL"))
+                    entradaSel = i;
+                grade_.vincular(i, i);
+            } else {
+                grade_.vincular(i + 1, i);
+            }
+        }
+        if (entradaAtivo >= 0) {
+            ComboBox1->removeItem(entradaAtivo);
+            if (entradaSel > entradaAtivo)
+                --entradaSel;
+        }
+        const int n = ComboBox1->count() + (multipla ? 0 : 1);
+        for (int coluna = 1; coluna < ModeloGradeReport::colunaAtivo; ++coluna)
+            cxGrid1->setColumnHidden(coluna, coluna >= n);
+        cxGrid1->setColumnHidden(ModeloGradeReport::colunaAtivo, true);
+        if (multipla)
+            grade_.definirTitulo(ModeloGradeReport::colunaSelecao, QString());
+        if (ComboBox1->count() > 3) {
+            cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+            cxGrid1->resizeColumnsToContents();
+        } else {
+            cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        }
+        cxGrid1->horizontalHeader()->resizeSection(ModeloGradeReport::colunaSelecao, 41);
+        if (entradaSel >= 0)
+            ComboBox1->removeItem(entradaSel);
+        selecionarPosicao(ComboBox1, parametrosPesquisa.DefaultField.toInt());
+        selecionarPosicao(ComboBox2, parametrosPesquisa.DefaultOperator.toInt());
+        Tag = 1;
+
+        if (exec() == resultadoOk) {
+            resultado.emplace();
+            preencherResultado(*resultado);
+            LimparParametros();
+        }
+        cdsMain.fechar();
+    } catch (...) {
+        LimparParametros();
+        cdsMain.fechar();
+    }
+    return resultado;
+}
+
+void TF_PesquisaGlobal7Report::preencherResultado(QStringList& lista) {
+    const bool multipla = parametrosPesquisa.utilizaMultiplasSelecao;
+    const int campo = multipla ? ResultField + 1 : ResultField;
+    if (campo < 0 || campo >= cdsMain.campos())
+        throw Erro(QStringLiteral("Índice de campo fora dos limites (%1)").arg(campo));
+    if (!multipla) {
+        const int linha = linhaAtual();
+        lista.append(linha < 0 ? QString() : textoDoValor(cdsMain.valor(linha, campo)));
+        return;
+    }
+    irParaPrimeiraLinha();
+    if (cdsMain.linhas() == 1) {
+        lista.append(textoDoValor(cdsMain.valor(0, campo)));
+        return;
+    }
+    const int sel = campoSel();
+    for (int linha = 0; linha < cdsMain.linhas(); ++linha) {
+        if (cdsMain.valor(linha, sel).toInt() == 1)
+            lista.append(textoDoValor(cdsMain.valor(linha, campo)));
+    }
+}
+
+void TF_PesquisaGlobal7Report::done(int resultado) {
+    if (resultado != resultadoOk)
+        LimparParametros();
+    DialogoPesquisa::done(resultado);
+}
+
+void TF_PesquisaGlobal7Report::showEvent(QShowEvent* evento) {
+    DialogoPesquisa::showEvent(evento);
+    executarProtegido([this] { FormShow(); });
+}
+
+void TF_PesquisaGlobal7Report::FormShow() {
+    vAtualizandoCheck = false;
+    chkAtivos->setChecked(true);
+    chkInativos->setChecked(false);
+    Word_Search->setFocus();
+    Word_Search->selectAll();
+    // The modal loop has not started yet: a single row found here cannot close the dialog.
+    buscar(false);
+}
+
+void TF_PesquisaGlobal7Report::B_LocalizaClick() {
+    buscar(true);
+}
+
+void TF_PesquisaGlobal7Report::buscar(bool confirmar) {
+    const bool comSituacao = !pnlAtivo->isHidden();
+    if (comSituacao && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
+        QMessageBox::information(
+            this, QString(),
+            QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+        return;
+    }
+    AbrirConsultaBase();
+    {
+        CursorEspera espera;
+        query.substituirWhere(linhaWhere(ComboBox1->currentText(), ComboBox2->currentText(),
+                                         Word_Search->text(), caixa()));
+        if (comSituacao) {
+            const QString& nome = parametrosPesquisa.nomeCampoAtivo;
+            // SQLite would take an unknown quoted name for a text and quietly match nothing.
+            if (cdsMain.indiceCampo(nome) < 0)
+                throw ErroBanco(QStringLiteral("no such column: %1").arg(nome));
+            const QString coluna = identificadorSql(maiusculasBanco(nome));
+            if (chkAtivos->isChecked() && !chkInativos->isChecked())
+                query.acrescentar(QStringLiteral(" AND ") + coluna + QStringLiteral(" = 1 "));
+            else if (!chkAtivos->isChecked() && chkInativos->isChecked())
+                query.acrescentar(QStringLiteral(" AND ") + coluna + QStringLiteral(" = 0 "));
+            else
+                query.acrescentar(QString());
+        }
+        cdsMain.fechar();
+        cdsMain.abrir(bancoDaSessao(), query.texto());
+    }
+    irParaPrimeiraLinha();
+    if (!vAtualizandoCheck)
+        concluirBusca(cdsMain.linhas(), confirmar);
+}
+
+void TF_PesquisaGlobal7Report::chkAtivosClick() {
+    vAtualizandoCheck = true;
+    const auto limpar = qScopeGuard([this] { vAtualizandoCheck = false; });
+    B_LocalizaClick();
+}
+
+void TF_PesquisaGlobal7Report::chkInativosClick() {
+    chkAtivosClick();
+}
+
+int TF_PesquisaGlobal7Report::linhaAtual() const {
+    const QModelIndex atual = cxGrid1->currentIndex();
+    return atual.isValid() ? ordenacao_->mapToSource(atual).row() : -1;
+}
+
+int TF_PesquisaGlobal7Report::campoSel() const {
+    const int campo = cdsMain.indiceCampo(QStringLiteral("SEL"));
+    if (campo < 0)
+        throw Erro(QStringLiteral("Campo 'SEL' não encontrado"));
+    return campo;
+}
+
+void TF_PesquisaGlobal7Report::irParaPrimeiraLinha() {
+    if (ordenacao_->rowCount() == 0)
+        return;
+    for (int coluna = 0; coluna < ModeloGradeReport::colunas; ++coluna) {
+        if (!cxGrid1->isColumnHidden(coluna)) {
+            cxGrid1->setCurrentIndex(ordenacao_->index(0, coluna));
+            return;
+        }
+    }
+}
+
+void TF_PesquisaGlobal7Report::cxGrid1DBTableView1DblClick() {
+    if (cdsMain.linhas() == 0)
+        return;
+    if (parametrosPesquisa.utilizaMultiplasSelecao && linhaAtual() >= 0)
+        cdsMain.definirValor(linhaAtual(), campoSel(), 1);
+    B_OKClick();
+}
+
+template <typename Novo> void TF_PesquisaGlobal7Report::marcarLinhas(Novo novo) {
+    if (cdsMain.linhas() == 0)
+        return;
+    const int sel = campoSel();
+    const int marcador = linhaAtual();
+    // The grid's order is taken first: a grid sorted by SEL would move rows while they change.
+    QList<int> ordem;
+    ordem.reserve(ordenacao_->rowCount());
+    for (int posicao = 0; posicao < ordenacao_->rowCount(); ++posicao)
+        ordem.append(ordenacao_->mapToSource(ordenacao_->index(posicao, 0)).row());
+    for (const int linha : ordem)
+        cdsMain.definirValor(linha, sel, novo(cdsMain.valor(linha, sel).toInt()));
+    if (marcador >= 0) {
+        const QModelIndex volta =
+            ordenacao_->mapFromSource(grade_.index(marcador, cxGrid1->currentIndex().column()));
+        cxGrid1->setCurrentIndex(volta);
+    }
+}
+
+void TF_PesquisaGlobal7Report::b_SelecionarTodosClick() {
+    marcarLinhas([](int) { return 1; });
+}
+
+void TF_PesquisaGlobal7Report::b_DesmarcarTodosClick() {
+    marcarLinhas([](int) { return 0; });
+}
+
+void TF_PesquisaGlobal7Report::b_InverterSelecaoClick() {
+    marcarLinhas([](int atual) { return atual == 0 ? 1 : 0; });
+}
+
+} // namespace pe

@@ -1,0 +1,95 @@
+#pragma once
+// The multi-selection search dialog for report filters: like the single-selection dialog, but
+// it returns a list of texts, can let the user tick any number of rows (a first column SEL), can
+// restrict the rows to active or inactive ones by a flag column (drawn in red when inactive),
+// and runs the search as soon as it shows. The caller fills parametrosPesquisa and ResultField,
+// then calls Open. One instance lives from module load to LibExit.
+//
+// Names follow the single-selection dialog (see C_PesquisaGlobal7.h). The flag column name must
+// be a bare identifier; it is resolved as the ERP's server resolves a bare name, in upper case
+// (it enters the statement as "ATIVO" for ativo or ATIVO).
+
+#include "search/ConjuntoResultado.h"
+#include "search/DialogoPesquisa.h"
+#include "search/ModeloGradeReport.h"
+
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+class QCheckBox;
+class QSortFilterProxyModel;
+class QTableView;
+
+namespace pe {
+
+struct TParametrosPesquisa {
+    QString Sql;
+    QVariant ResultField{1};
+    QVariant DefaultField{2};
+    QVariant DefaultOperator{3};
+    QString nomeCampoAtivo;
+    pgStyle Style = pgStyle::pgWordSearch;
+    bool utilizaMultiplasSelecao = false;
+};
+
+class TF_PesquisaGlobal7Report : public DialogoPesquisa {
+    Q_OBJECT
+public:
+    explicit TF_PesquisaGlobal7Report(QWidget* parent);
+
+    // Shows the rows of parametrosPesquisa.Sql modally. On confirmation, the texts of column
+    // ResultField (from 0, SEL not counted) of the current row, or in multi-selection of every
+    // ticked row; nothing on cancel and on any error (which is not shown).
+    std::optional<QStringList> Open();
+
+    TParametrosPesquisa parametrosPesquisa;
+    int ResultField = 0;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void done(int resultado) override;
+    void B_LocalizaClick() override;
+    void irParaPrimeiraLinha() override;
+
+private:
+    void LimparParametros();
+    void AbrirConsultaBase();
+    void FormShow();
+    void buscar(bool confirmar);
+    void chkAtivosClick();
+    void chkInativosClick();
+    void cxGrid1DBTableView1DblClick();
+    void b_SelecionarTodosClick();
+    void b_DesmarcarTodosClick();
+    void b_InverterSelecaoClick();
+    // Sets SEL of every row, in the grid's order, to what `novo` gives for its current value.
+    template <typename Novo> void marcarLinhas(Novo novo);
+    void preencherResultado(QStringList& lista);
+    int linhaAtual() const;
+    int campoSel() const;
+
+    ConjuntoResultado cdsMain;
+    ModeloGradeReport grade_{cdsMain};
+    QSortFilterProxyModel* ordenacao_ = nullptr;
+    bool vAtualizandoCheck = false;
+
+    QTableView* cxGrid1 = nullptr;
+    QFrame* Panel3 = nullptr;
+    QFrame* Panel4 = nullptr;
+    QFrame* Panel5 = nullptr;
+    QFrame* pnlAtivo = nullptr;
+    QCheckBox* chkAtivos = nullptr;
+    QCheckBox* chkInativos = nullptr;
+    QFrame* pnlMultiplasSelecao = nullptr;
+    QToolButton* b_SelecionarTodos = nullptr;
+    QToolButton* b_DesmarcarTodos = nullptr;
+    QToolButton* b_InverterSelecao = nullptr;
+};
+
+// The module's instance (null before load and after LibExit).
+TF_PesquisaGlobal7Report* F_PesquisaGlobal7Report();
+void definirF_PesquisaGlobal7Report(TF_PesquisaGlobal7Report* instancia);
+
+} // namespace pe

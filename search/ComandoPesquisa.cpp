@@ -1,0 +1,144 @@
+#include "search/ComandoPesquisa.h"
+
+#include <QRegularExpression>
+
+namespace pe {
+
+namespace {
+
+bool brancoOuControle(QChar c) {
+    return c.unicode() <= 0x20 || c.category() == QChar::Other_Control;
+}
+
+QString converterPorPontoDeCodigo(const QString& texto, char32_t (*converter)(char32_t)) {
+    QString resultado;
+    resultado.reserve(texto.size());
+    for (const char32_t c : texto.toUcs4()) {
+        const char32_t convertido = converter(c);
+        if (QChar::requiresSurrogates(convertido)) {
+            resultado.append(QChar(QChar::highSurrogate(convertido)));
+            resultado.append(QChar(QChar::lowSurrogate(convertido)));
+        } else {
+            resultado.append(QChar(static_cast<char16_t>(convertido)));
+        }
+    }
+    return resultado;
+}
+
+char32_t paraMaiuscula(char32_t c) {
+    return QChar::toUpper(c);
+}
+char32_t paraMinuscula(char32_t c) {
+    return QChar::toLower(c);
+}
+
+} // namespace
+
+const QStringList& operadoresPesquisa() {
+    static const QStringList operadores{
+        QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+        QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
+        QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
+    return operadores;
+}
+
+QString maiusculasBanco(const QString& texto) {
+    return converterPorPontoDeCodigo(texto, paraMaiuscula);
+}
+
+QString minusculasBanco(const QString& texto) {
+    return converterPorPontoDeCodigo(texto, paraMinuscula);
+}
+
+QString aparado(const QString& texto) {
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && brancoOuControle(texto.at(inicio)))
+        ++inicio;
+    while (fim > inicio && brancoOuControle(texto.at(fim - 1)))
+        --fim;
+    return texto.mid(inicio, fim - inicio);
+}
+
+QString literalSql(const QString& valor) {
+    QString dobrado = valor;
+    dobrado.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + dobrado + QLatin1Char('\'');
+}
+
+QString identificadorSql(const QString& nome) {
+    QString dobrado = nome;
+    dobrado.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + dobrado + QLatin1Char('"');
+}
+
+bool identificadorSimples(const QString& nome) {
+    static const QRegularExpression padrao(QStringLiteral("\\A[A-Za-z][A-Za-z0-9_$#]*\\z"));
+    return padrao.match(nome).hasMatch();
+}
+
+QString Predicado(const QString& operador, const QString& valor) {
+    const QString v = aparado(valor);
+    const QString porcento = QStringLiteral("%");
+    QString predicado;
+    if (operador == QLatin1String("Contendo"))
+        predicado = QStringLiteral("LIKE ") + literalSql(porcento + v + porcento);
+    else if (operador == QLatin1String("Iniciado"))
+        predicado = QStringLiteral("LIKE ") + literalSql(v + porcento);
+    else if (operador == QLatin1String("Finalizado"))
+        predicado = QStringLiteral("LIKE ") + literalSql(porcento + v);
+    else
+        predicado = operador + QLatin1Char(' ') + literalSql(v);
+    return predicado + QLatin1Char(' ');
+}
+
+QString linhaWhere(const QString& campo, const QString& operador, const QString& texto,
+                   CaixaComparacao caixa) {
+    QString coluna = identificadorSql(campo);
+    QString valor = texto;
+    switch (caixa) {
+    case CaixaComparacao::Maiusculas:
+        valor = maiusculasBanco(texto);
+        coluna = QStringLiteral("Upper(") + coluna + QLatin1Char(')');
+        break;
+    case CaixaComparacao::Minusculas:
+        valor = minusculasBanco(texto);
+        coluna = QStringLiteral("Lower(") + coluna + QLatin1Char(')');
+        break;
+    case CaixaComparacao::Identico:
+        break;
+    }
+    return QStringLiteral("WHERE ") + coluna + QLatin1Char(' ') + Predicado(operador, valor);
+}
+
+void ComandoPesquisa::montar(const QString& abertura, const QString& sql,
+                             const QString& fechamento) {
+    linhas_ = QStringList{abertura, sql, fechamento, marcadorWhere, marcadorOrderBy};
+}
+
+int ComandoPesquisa::ultimaLinhaCom(const QString& marcador) const {
+    int posicao = 0;
+    for (int i = 0; i < linhas_.size(); ++i) {
+        if (linhas_.at(i).contains(marcador))
+            posicao = i;
+    }
+    return posicao;
+}
+
+void ComandoPesquisa::substituirWhere(const QString& where) {
+    const int posWhere = ultimaLinhaCom(marcadorWhere);
+    const int posOrderBy = ultimaLinhaCom(marcadorOrderBy);
+    if (posOrderBy - posWhere > 0)
+        linhas_.remove(posWhere, posOrderBy - posWhere);
+    linhas_.insert(posWhere, marcadorWhere);
+    linhas_.insert(posWhere + 1, where);
+}
+
+void ComandoPesquisa::substituirOrderBy(const QString& orderBy) {
+    const int posOrderBy = ultimaLinhaCom(marcadorOrderBy);
+    linhas_.remove(posOrderBy, linhas_.size() - posOrderBy);
+    linhas_.append(marcadorOrderBy);
+    linhas_.append(orderBy);
+}
+
+} // namespace pe

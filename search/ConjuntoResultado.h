@@ -1,0 +1,50 @@
+#pragma once
+// The whole result of one statement, read into memory: field names and rows of values, shown
+// as a table model (one column per field). Values can be changed in memory; nothing is written
+// back to the database.
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+
+namespace pe {
+
+class ConjuntoResultado : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // Runs exactly the text given and fetches every row. On failure throws pe::ErroBanco with the
+    // server's message and stays closed.
+    void abrir(QSqlDatabase banco, const QString& sql);
+    void fechar();
+    bool aberto() const { return aberto_; }
+
+    int campos() const { return static_cast<int>(nomes_.size()); }
+    const QStringList& nomesCampos() const { return nomes_; }
+    // Position of the field whose name matches without regard to letter case, or -1.
+    int indiceCampo(const QString& nome) const;
+    int linhas() const { return linhas_; }
+    const QVariant& valor(int linha, int campo) const;
+    void definirValor(int linha, int campo, const QVariant& valor);
+
+    int rowCount(const QModelIndex& pai = {}) const override;
+    int columnCount(const QModelIndex& pai = {}) const override;
+    QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;
+    QVariant headerData(int secao, Qt::Orientation orientacao,
+                        int papel = Qt::DisplayRole) const override;
+
+private:
+    QStringList nomes_;
+    QList<QVariant> valores_; // row after row
+    int linhas_ = 0;
+    bool aberto_ = false;
+};
+
+// A value as text the way the module shows it: null empty, numbers without group separators,
+// dates as dd/mm/yyyy.
+QString textoDoValor(const QVariant& valor);
+
+} // namespace pe

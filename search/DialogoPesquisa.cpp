@@ -1,0 +1,248 @@
+#include "search/DialogoPesquisa.h"
+
+#include "framework/Erros.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pe {
+
+namespace {
+
+QToolButton* criarBotao(QWidget* pai, const char* nome, const QString& texto) {
+    auto* botao = new QToolButton(pai);
+    botao->setObjectName(QLatin1String(nome));
+    botao->setText(texto);
+    botao->setAutoRaise(true);
+    botao->setFixedSize(65, 26);
+    QFont fonte = botao->font();
+    fonte.setBold(true);
+    botao->setFont(fonte);
+    QPalette paleta = botao->palette();
+    paleta.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    botao->setPalette(paleta);
+    return botao;
+}
+
+QFrame* criarPainel(QWidget* pai, const char* nome) {
+    auto* painel = new QFrame(pai);
+    painel->setObjectName(QLatin1String(nome));
+    painel->setFrameShape(QFrame::NoFrame);
+    return painel;
+}
+
+QAction* criarItem(QMenu* menu, const char* nome, const QString& texto, const QKeySequence& tecla) {
+    auto* item = menu->addAction(texto);
+    item->setObjectName(QLatin1String(nome));
+    item->setShortcut(tecla);
+    // The window matches keys itself (focused control's menu first, then its parents'); Qt's own
+    // shortcut map only sees the item while its menu is open.
+    item->setShortcutContext(Qt::WidgetShortcut);
+    return item;
+}
+
+template <typename Acao> auto protegido(Acao acao) {
+    return [acao]() { executarProtegido(acao); };
+}
+
+} // namespace
+
+CursorEspera::CursorEspera() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+CursorEspera::~CursorEspera() {
+    QApplication::restoreOverrideCursor();
+}
+
+DialogoPesquisa::DialogoPesquisa(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    QFont fonte(QStringLiteral("MS Sans Serif"));
+    fonte.setPixelSize(11);
+    setFont(fonte);
+
+    Panel1 = criarPainel(this, "Panel1");
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setFixedWidth(145);
+    ComboBox2 = new QComboBox(this);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->setFixedWidth(81);
+    ComboBox2->addItems(operadoresPesquisa());
+    Word_Search = new QLineEdit(this);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    Word_Search->setFixedWidth(196);
+    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    QFont fonteOpcao(QStringLiteral("Tahoma"));
+    fonteOpcao.setPixelSize(9);
+    fonteOpcao.setBold(true);
+    const auto criarOpcao = [&](const char* nome, const QString& texto) {
+        auto* opcao = new QRadioButton(texto, this);
+        opcao->setObjectName(QLatin1String(nome));
+        opcao->setFont(fonteOpcao);
+        return opcao;
+    };
+    RadioMaiuscula = criarOpcao("RadioMaiuscula", QStringLiteral("&Maiúsculas"));
+    RadioMinuscula = criarOpcao("RadioMinuscula", QStringLiteral("Mi&núsculas"));
+    RadioIdentico = criarOpcao("RadioIdentico", QStringLiteral("&Idêntico"));
+    RadioMaiuscula->setChecked(true);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Pesquisar1 =
+        criarItem(PopupMenu1, "Pesquisar1", QStringLiteral("&Localizar"), QKeySequence(Qt::Key_F3));
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    OK1 = criarItem(PopupMenu1, "OK1", QStringLiteral("OK"), QKeySequence(Qt::Key_Return));
+    Cancela1 =
+        criarItem(PopupMenu1, "Cancela1", QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape));
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Localizar1 = criarItem(PopupMenu2, "Localizar1", QStringLiteral("Localizar"),
+                           QKeySequence(Qt::Key_Return));
+
+    connect(Pesquisar1, &QAction::triggered, this, protegido([this] { Pesquisar1Click(); }));
+    connect(OK1, &QAction::triggered, this, protegido([this] { OK1Click(); }));
+    connect(Cancela1, &QAction::triggered, this, protegido([this] { Cancela1Click(); }));
+    connect(Localizar1, &QAction::triggered, this, protegido([this] { Localizar1Click(); }));
+    connect(Word_Search, &QLineEdit::textChanged, this, protegido([this] { Word_SearchChange(); }));
+    connect(Word_Search, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& ponto) { PopupMenu2->popup(Word_Search->mapToGlobal(ponto)); });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& ponto) { PopupMenu1->popup(mapToGlobal(ponto)); });
+}
+
+QFrame* DialogoPesquisa::criarBarraFerramentas() {
+    Panel_ToolBar = criarPainel(this, "Panel_ToolBar");
+    Panel_ToolBar->setFixedHeight(37);
+    Panel_ToolBar->setAutoFillBackground(true);
+    QPalette branco = Panel_ToolBar->palette();
+    branco.setColor(QPalette::Window, Qt::white);
+    Panel_ToolBar->setPalette(branco);
+
+    Panel_TopToolBar = criarPainel(Panel_ToolBar, "Panel_TopToolBar");
+    Panel_TopToolBar->setFixedHeight(5);
+    ToolBar2 = new QToolBar(Panel_ToolBar);
+    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    ToolBar2->setFixedHeight(30);
+    B_OK = criarBotao(ToolBar2, "B_OK", QStringLiteral("&OK"));
+    B_Cancela = criarBotao(ToolBar2, "B_Cancela", QStringLiteral("&Cancela"));
+    B_Localiza = criarBotao(ToolBar2, "B_Localiza", QStringLiteral("&Localizar"));
+    B_Localiza->setEnabled(false);
+    B_Tabela = criarBotao(ToolBar2, "B_Tabela", QStringLiteral("&Tabela"));
+    Panel2 = criarPainel(ToolBar2, "Panel2");
+    Panel2->setFrameShape(QFrame::VLine);
+    Panel2->setFixedWidth(1);
+    ToolBar2->addWidget(B_OK);
+    ToolBar2->addWidget(B_Cancela);
+    ToolBar2->addSeparator()->setObjectName(QStringLiteral("ToolButton2"));
+    ToolBar2->addWidget(Panel2);
+    ToolBar2->addWidget(B_Localiza);
+    ToolBar2->addWidget(B_Tabela)->setVisible(false);
+    Bevel_Panel = criarPainel(Panel_ToolBar, "Bevel_Panel");
+    Bevel_Panel->setFrameShape(QFrame::HLine);
+    Bevel_Panel->setFixedHeight(3);
+
+    auto* coluna = new QVBoxLayout(Panel_ToolBar);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    coluna->setSpacing(0);
+    coluna->addWidget(Panel_TopToolBar);
+    coluna->addWidget(ToolBar2);
+    coluna->addWidget(Bevel_Panel);
+
+    connect(B_OK, &QToolButton::clicked, this, protegido([this] { B_OKClick(); }));
+    connect(B_Cancela, &QToolButton::clicked, this, protegido([this] { B_CancelaClick(); }));
+    connect(B_Localiza, &QToolButton::clicked, this, protegido([this] { B_LocalizaClick(); }));
+    return Panel_ToolBar;
+}
+
+void DialogoPesquisa::ligarAtalhos(QAbstractItemView* grade) {
+    grade_ = grade;
+    menus_.insert(this, PopupMenu1);
+    menus_.insert(grade, PopupMenu1);
+    menus_.insert(Word_Search, PopupMenu2);
+    grade->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grade, &QWidget::customContextMenuRequested, this, [this](const QPoint& ponto) {
+        PopupMenu1->popup(grade_->viewport()->mapToGlobal(ponto));
+    });
+    installEventFilter(this);
+    const auto filhos = findChildren<QWidget*>();
+    for (QWidget* filho : filhos) {
+        if (!qobject_cast<QMenu*>(filho))
+            filho->installEventFilter(this);
+    }
+}
+
+bool DialogoPesquisa::eventFilter(QObject* alvo, QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress || !alvo->isWidgetType())
+        return QDialog::eventFilter(alvo, evento);
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    // Enter of the numeric keypad is the same key as Return here.
+    const int codigo = tecla->key() == Qt::Key_Enter ? Qt::Key_Return : tecla->key();
+    const QKeySequence sequencia(
+        QKeyCombination(tecla->modifiers() & ~Qt::KeypadModifier, Qt::Key(codigo)));
+    for (auto* w = static_cast<QWidget*>(alvo); w != nullptr; w = w->parentWidget()) {
+        if (QMenu* menu = menus_.value(w)) {
+            const auto itens = menu->actions();
+            for (QAction* item : itens) {
+                if (item->isEnabled() && !item->isSeparator() && item->shortcut() == sequencia) {
+                    item->trigger();
+                    return true;
+                }
+            }
+        }
+        if (w == this || w->isWindow())
+            break;
+    }
+    return QDialog::eventFilter(alvo, evento);
+}
+
+CaixaComparacao DialogoPesquisa::caixa() const {
+    if (RadioMinuscula->isChecked())
+        return CaixaComparacao::Minusculas;
+    if (RadioIdentico->isChecked())
+        return CaixaComparacao::Identico;
+    return CaixaComparacao::Maiusculas;
+}
+
+void DialogoPesquisa::concluirBusca(int linhas, bool confirmar) {
+    if (linhas >= 2) {
+        irParaPrimeiraLinha();
+        throw AbortoSilencioso();
+    }
+    if (linhas == 1 && confirmar)
+        B_OKClick();
+}
+
+void DialogoPesquisa::B_OKClick() {
+    done(resultadoOk);
+}
+
+void DialogoPesquisa::B_CancelaClick() {
+    done(resultadoCancela);
+}
+
+void DialogoPesquisa::Word_SearchChange() {
+    B_Localiza->setEnabled(!Word_Search->text().isEmpty());
+}
+
+void DialogoPesquisa::Localizar1Click() {
+    B_LocalizaClick();
+    grade_->setFocus();
+}
+
+void DialogoPesquisa::selecionarPosicao(QComboBox* lista, int posicao) {
+    lista->setCurrentIndex(posicao >= 1 && posicao <= lista->count() ? posicao - 1 : -1);
+}
+
+} // namespace pe

@@ -1,0 +1,107 @@
+#pragma once
+// What the two search dialogs share: the tool strip (OK, Cancela, Localizar), the search bar
+// (field, operator, text, case option), both context menus and the way a key finds its menu,
+// the hourglass cursor and the row count that ends a search.
+
+#include "search/ComandoPesquisa.h"
+
+#include <QDialog>
+#include <QHash>
+
+class QAbstractItemView;
+class QAction;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QToolBar;
+class QToolButton;
+
+namespace pe {
+
+class DialogoPesquisa : public QDialog {
+    Q_OBJECT
+public:
+    // Modal results: the dialog closes confirmed or cancelled (the close box gives 0).
+    static constexpr int resultadoOk = 1;
+    static constexpr int resultadoCancela = 2;
+
+    explicit DialogoPesquisa(QWidget* parent);
+
+    // The statement as it stands, one list entry per line.
+    const QStringList& SQL() const { return query.linhas(); }
+
+    // Which case option is checked.
+    CaixaComparacao caixa() const;
+
+    // 1 while the current call shows the search bar; read when the window is shown.
+    int Tag = 0;
+    bool WordSearch = false;
+    QWidget* TableForm = nullptr;
+
+protected:
+    // Builds the tool strip; the dialogs place it and the search bar controls themselves.
+    QFrame* criarBarraFerramentas();
+    // After the window's tree is complete: Enter, Esc and F3 go through the context menus.
+    void ligarAtalhos(QAbstractItemView* grade);
+
+    // Finds the rows, then: two or more stay listed with the first one current (silent abort),
+    // exactly one confirms the dialog when `confirmar`, none leaves the grid empty.
+    void concluirBusca(int linhas, bool confirmar);
+    virtual void irParaPrimeiraLinha() = 0;
+
+    void B_OKClick();
+    void B_CancelaClick();
+    virtual void B_LocalizaClick() = 0;
+    void Word_SearchChange();
+    void Pesquisar1Click() { B_LocalizaClick(); }
+    void OK1Click() { B_OKClick(); }
+    void Cancela1Click() { B_CancelaClick(); }
+    void Localizar1Click();
+
+    // Pre-selects entries counted from 1; outside the list nothing stays selected.
+    static void selecionarPosicao(QComboBox* lista, int posicao);
+
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
+
+    ComandoPesquisa query;
+
+    QFrame* Panel_ToolBar = nullptr;
+    QFrame* Panel_TopToolBar = nullptr;
+    QToolBar* ToolBar2 = nullptr;
+    QFrame* Bevel_Panel = nullptr;
+    QToolButton* B_OK = nullptr;
+    QToolButton* B_Cancela = nullptr;
+    QFrame* Panel2 = nullptr;
+    QToolButton* B_Localiza = nullptr;
+    QToolButton* B_Tabela = nullptr;
+    QFrame* Panel1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    QLineEdit* Word_Search = nullptr;
+    QRadioButton* RadioMaiuscula = nullptr;
+    QRadioButton* RadioMinuscula = nullptr;
+    QRadioButton* RadioIdentico = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Pesquisar1 = nullptr;
+    QAction* OK1 = nullptr;
+    QAction* Cancela1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* Localizar1 = nullptr;
+
+private:
+    QAbstractItemView* grade_ = nullptr;
+    QHash<QWidget*, QMenu*> menus_;
+};
+
+// The hourglass while a search or a sort runs; the default cursor comes back on every path.
+class CursorEspera {
+public:
+    CursorEspera();
+    ~CursorEspera();
+    CursorEspera(const CursorEspera&) = delete;
+    CursorEspera& operator=(const CursorEspera&) = delete;
+};
+
+} // namespace pe
