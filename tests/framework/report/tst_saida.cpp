@@ -1,0 +1,113 @@
+// Renderers: PDF file, printer, screen image; they read the page list and never change it.
+#include "Exemplo.h"
+#include "Ferramentas.h"
+
+#include "framework/Erros.h"
+#include "framework/report/Desenho.h"
+#include "framework/report/Despejo.h"
+#include "framework/report/Paginador.h"
+#include "framework/report/Relatorio.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pe::relatorio;
+using namespace exemplo;
+
+class TestSaida : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pdfComTextoPaginasEFontesEmbutidas() {
+        Simples r(linhasMestre({{QStringLiteral("A"), 21}}));
+        const ListaPaginas paginas = paginar(r.def, QDateTime::currentDateTime());
+        QTemporaryDir dir;
+        const QString caminho = dir.filePath(QStringLiteral("r.pdf"));
+        gravarPdf(paginas, r.def.pagina, QStringLiteral("Report"), caminho);
+
+        QCOMPARE(paginasPdf(caminho), 3);
+        const QString terceira = textoPdf(caminho, 3);
+        QVERIFY2(terceira.contains(QStringLiteral("A-21")), qPrintable(terceira));
+        QVERIFY(terceira.contains(QStringLiteral("Página 3 de 3")));
+        QVERIFY(!terceira.contains(QStringLiteral("A-20")));
+        QVERIFY(textoPdf(caminho, 1).contains(QStringLiteral("TÍTULO")));
+
+        const QString fontes = executar(QStringLiteral("pdffonts"), {caminho});
+        const QStringList linhas = fontes.split(u'\n').filter(QStringLiteral("LiberationSans"));
+        QVERIFY2(!linhas.isEmpty(), qPrintable(fontes));
+        for (const QString& linha : linhas) // columns: name type encoding emb sub uni
+            QVERIFY2(
+                linha.contains(QRegularExpression(QStringLiteral("\\s+yes\\s+(yes|no)\\s+yes\\s"))),
+                qPrintable(linha));
+        // Only the glyphs used are embedded: the whole regular face alone compresses to 90 KB.
+        QVERIFY2(QFileInfo(caminho).size() < 40 * 1024,
+                 qPrintable(QString::number(QFileInfo(caminho).size())));
+    }
+
+    void pdfQueNaoPodeSerGravadoNaoDeixaArquivo() {
+        Simples r(linhasMestre({{QStringLiteral("A"), 1}}));
+        const ListaPaginas paginas = paginar(r.def, QDateTime::currentDateTime());
+        QTemporaryDir dir;
+        const QString caminho = dir.filePath(QStringLiteral("nao/existe/r.pdf"));
+        QVERIFY_THROWS_EXCEPTION(pe::Erro, gravarPdf(paginas, r.def.pagina, QString(), caminho));
+        QVERIFY(!QFileInfo::exists(caminho));
+    }
+
+    void desenharDuasVezesDaOMesmoResultado() {
+        Simples r(linhasMestre({{QStringLiteral("A"), 3}}));
+        const ListaPaginas paginas = paginar(r.def, QDateTime::currentDateTime());
+        const QString antes = despejar(paginas);
+        const QImage primeira = imagemPagina(paginas[0], 4);
+        const QImage segunda = imagemPagina(paginas[0], 4);
+        QCOMPARE(primeira.size(), QSize(420, 592));
+        QCOMPARE(primeira, segunda);
+        QCOMPARE(despejar(paginas), antes);
+        // Something was drawn: the footer rule crosses the page at 130 mm, and nothing above it.
+        int maisEscuro = 255;
+        for (int y = 518; y <= 522; ++y)
+            maisEscuro = qMin(maisEscuro, primeira.pixelColor(200, y).red());
+        QVERIFY(maisEscuro < 200);
+        QCOMPARE(primeira.pixelColor(200, 500), QColor(Qt::white));
+    }
+
+    void impressoraRespeitaFaixaDePaginas() {
+        Simples r(linhasMestre({{QStringLiteral("A"), 35}}));
+        const ListaPaginas paginas = paginar(r.def, QDateTime::currentDateTime());
+        QCOMPARE(paginas.size(), size_t(4));
+        QTemporaryDir dir;
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(dir.filePath(QStringLiteral("impresso.pdf")));
+        impressora.setPageLayout(r.def.pagina.layoutQt());
+        impressora.setPrintRange(QPrinter::PageRange);
+        impressora.setFromTo(2, 3);
+        imprimir(paginas, impressora);
+        const QString arquivo = impressora.outputFileName();
+        QCOMPARE(paginasPdf(arquivo), 2);
+        QVERIFY(textoPdf(arquivo, 1).contains(QStringLiteral("A-11")));
+        QVERIFY(textoPdf(arquivo, 2).contains(QStringLiteral("Página 3 de 4")));
+    }
+
+    void dispositivoDoRelatorio() {
+        Simples r(linhasMestre({{QStringLiteral("A"), 12}}));
+        Relatorio relatorio;
+        relatorio.definicao() = std::move(r.def);
+        QSignalSpy paraTela(&relatorio, &Relatorio::paginasGeradas);
+        relatorio.PrintToDevices();
+        QCOMPARE(paraTela.size(), 1);
+        QCOMPARE(relatorio.paginas()->size(), size_t(2));
+
+        QTemporaryDir dir;
+        relatorio.definirDispositivo(Dispositivo::Arquivo);
+        relatorio.definirArquivo(dir.filePath(QStringLiteral("saida.pdf")));
+        relatorio.PrintToDevices();
+        QCOMPARE(paraTela.size(), 1);
+        QCOMPARE(paginasPdf(relatorio.arquivo()), 2);
+    }
+};
+
+QTEST_MAIN(TestSaida)
+#include "tst_saida.moc"

@@ -1,0 +1,123 @@
+// The page viewer on a real widget: produced only when asked, page commands, zoom, scroll bars.
+#include "Exemplo.h"
+
+#include "framework/report/Relatorio.h"
+#include "framework/report/TppViewer.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace pe::relatorio;
+using namespace exemplo;
+
+class TestViewer : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Simples> dados;
+    std::unique_ptr<Relatorio> relatorio;
+    std::unique_ptr<TppViewer> viewer;
+
+private Q_SLOTS:
+    void init() {
+        dados = std::make_unique<Simples>(linhasMestre({{QStringLiteral("A"), 25}}));
+        relatorio = std::make_unique<Relatorio>();
+        relatorio->definicao() = std::move(dados->def);
+        viewer = std::make_unique<TppViewer>();
+        viewer->resize(600, 400);
+        viewer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+        viewer->setReport(relatorio.get());
+    }
+    void cleanup() {
+        viewer.reset();
+        relatorio.reset();
+    }
+
+    void produzSoQuandoPedido() {
+        QCOMPARE(viewer->AbsolutePageNo(), 0);
+        QVERIFY(!relatorio->paginas());
+        QSignalSpy pagina(viewer.get(), &TppViewer::pageChanged);
+        QSignalSpy status(viewer.get(), &TppViewer::statusChanged);
+        relatorio->PrintToDevices();
+        QCOMPARE(viewer->PageCount(), 3);
+        QCOMPARE(viewer->AbsolutePageNo(), 1);
+        QCOMPARE(pagina.size(), 1);
+        QVERIFY(status.size() >= 1);
+        QCOMPARE(viewer->Status(), QStringLiteral("Página 1 de 3"));
+    }
+
+    void navegacao_data() {
+        QTest::addColumn<QStringList>("comandos");
+        QTest::addColumn<int>("pagina");
+        QTest::newRow("próxima além da última") << QStringList{"N", "N", "N", "N"} << 3;
+        QTest::newRow("anterior antes da primeira") << QStringList{"P", "P"} << 1;
+        QTest::newRow("última e anterior") << QStringList{"L", "P"} << 2;
+        QTest::newRow("primeira") << QStringList{"L", "F"} << 1;
+        QTest::newRow("ir para 2") << QStringList{"G2"} << 2;
+        QTest::newRow("ir para 0") << QStringList{"L", "G0"} << 1;
+        QTest::newRow("ir para negativa") << QStringList{"G-4"} << 1;
+        QTest::newRow("ir para além do fim") << QStringList{"G99"} << 3;
+    }
+    void navegacao() {
+        QFETCH(QStringList, comandos);
+        QFETCH(int, pagina);
+        relatorio->PrintToDevices();
+        QSignalSpy mudou(viewer.get(), &TppViewer::pageChanged);
+        for (const QString& c : comandos) {
+            if (c == u"N")
+                viewer->NextPage();
+            else if (c == u"P")
+                viewer->PriorPage();
+            else if (c == u"F")
+                viewer->FirstPage();
+            else if (c == u"L")
+                viewer->LastPage();
+            else
+                viewer->GotoPage(c.mid(1).toInt());
+        }
+        QCOMPARE(viewer->AbsolutePageNo(), pagina);
+        QCOMPARE(mudou.size(), comandos.size());
+        QCOMPARE(viewer->Status(), QStringLiteral("Página %1 de 3").arg(pagina));
+    }
+
+    void zoom() {
+        relatorio->PrintToDevices();
+        const QSize area = viewer->viewport()->size();
+        QCOMPARE(viewer->ZoomSetting(), TppViewer::zsPageWidth);
+        QImage imagem = viewer->imagemPaginaAtual();
+        QVERIFY(qAbs(imagem.width() - (area.width() - 60)) <= 1);
+        QVERIFY(viewer->verticalScrollBar()->maximum() > 0);
+        QVERIFY(qAbs(viewer->verticalScrollBar()->maximum() -
+                     (imagem.height() + 60 - viewer->verticalScrollBar()->pageStep())) <= 1);
+        QCOMPARE(viewer->imagemPaginaAtual().cacheKey(), imagem.cacheKey());
+
+        viewer->setZoomSetting(TppViewer::zsWholePage);
+        imagem = viewer->imagemPaginaAtual();
+        QVERIFY(qAbs(imagem.height() - (area.height() - 60)) <= 1);
+        QVERIFY(imagem.width() <= area.width() - 60);
+        QCOMPARE(viewer->verticalScrollBar()->maximum(), 0);
+
+        viewer->setZoomPercentage(50);
+        QCOMPARE(viewer->ZoomSetting(), TppViewer::zsPercentage);
+        imagem = viewer->imagemPaginaAtual();
+        QVERIFY(qAbs(imagem.width() - 105 / 25.4 * viewer->logicalDpiX() / 2) <= 1);
+        viewer->setZoomPercentage(150);
+        QVERIFY(qAbs(viewer->imagemPaginaAtual().width() - imagem.width() * 3) <= 3);
+        QVERIFY(viewer->horizontalScrollBar()->maximum() > 0 ||
+                imagem.width() * 3 + 60 <= area.width());
+    }
+
+    void paginaNovaComecaNoTopo() {
+        relatorio->PrintToDevices();
+        viewer->verticalScrollBar()->setValue(viewer->verticalScrollBar()->maximum());
+        QVERIFY(viewer->verticalScrollBar()->value() > 0);
+        viewer->NextPage();
+        QCOMPARE(viewer->verticalScrollBar()->value(), 0);
+        viewer->grab(); // paints the current page through the cache
+    }
+};
+
+QTEST_MAIN(TestViewer)
+#include "tst_viewer.moc"
