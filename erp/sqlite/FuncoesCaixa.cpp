@@ -1,0 +1,53 @@
+#include "erp/sqlite/FuncoesCaixa.h"
+
+namespace pe::erp {
+
+namespace {
+
+template <char32_t (*converter)(char32_t)>
+void converterCaixa(sqlite3_context* c, int, sqlite3_value** a) {
+    QString texto;
+    switch (sqlite3_value_type(a[0])) {
+    case SQLITE_NULL:
+        sqlite3_result_null(c);
+        return;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        resultadoTexto(c, textoNumeroPadrao(a[0], decimalDaSessao(c)));
+        return;
+    default:
+        texto = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(a[0])),
+                                  sqlite3_value_bytes(a[0]));
+    }
+    QString resultado;
+    resultado.reserve(texto.size());
+    for (const char32_t ponto : texto.toUcs4()) {
+        const char32_t convertido = converter(ponto);
+        if (QChar::requiresSurrogates(convertido)) {
+            resultado.append(QChar(QChar::highSurrogate(convertido)));
+            resultado.append(QChar(QChar::lowSurrogate(convertido)));
+        } else {
+            resultado.append(QChar(static_cast<char16_t>(convertido)));
+        }
+    }
+    resultadoTexto(c, resultado);
+}
+
+char32_t maiuscula(char32_t c) {
+    return QChar::toUpper(c);
+}
+char32_t minuscula(char32_t c) {
+    return QChar::toLower(c);
+}
+
+} // namespace
+
+const std::vector<FuncaoSqlite>& funcoesCaixa() {
+    static const std::vector<FuncaoSqlite> funcoes = {
+        {"upper", 1, converterCaixa<maiuscula>, false},
+        {"lower", 1, converterCaixa<minuscula>, false},
+    };
+    return funcoes;
+}
+
+} // namespace pe::erp
