@@ -1,0 +1,111 @@
+#include "erp/CriacaoBanco.h"
+
+#include "erp/EnderecoServidor.h"
+#include "erp/ScriptSql.h"
+#include "erp/sqlite/SessaoSqlite.h"
+#include "framework/Erros.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sodium.h>
+
+namespace pe::erp {
+
+namespace {
+
+bool ehSqlite(const QSqlDatabase& banco) {
+    return banco.driverName() == QLatin1String("QSQLITE");
+}
+
+QString pasta(const QSqlDatabase& banco) {
+    return ehSqlite(banco) ? QStringLiteral(":/erp/sqlite/") : QStringLiteral(":/erp/postgres/");
+}
+
+void executar(QSqlDatabase banco, const QString& recurso, const QVariantMap& parametros) {
+    QSqlQuery q(banco);
+    q.prepare(lerRecurso(pasta(banco) + QStringLiteral("sql/") + recurso + QStringLiteral(".sql")));
+    for (auto it = parametros.begin(); it != parametros.end(); ++it)
+        q.bindValue(it.key(), it.value());
+    if (!q.exec())
+        throw Erro(q.lastError().text());
+}
+
+QString hashSenha(const QString& senha) {
+    if (sodium_init() < 0)
+        throw Erro(QStringLiteral("Não foi possível iniciar a biblioteca criptográfica."));
+    const QByteArray utf8 = senha.toUtf8();
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw Erro(QStringLiteral("Memória insuficiente para calcular o hash da senha."));
+    return QString::fromLatin1(hash);
+}
+
+} // namespace
+
+QSqlDatabase abrirAdmin(const QString& servidor, const QString& nomeQt, bool criarArquivo) {
+    const EnderecoServidor endereco = interpretarServidor(servidor);
+    if (endereco.tipo == EnderecoServidor::Tipo::Sqlite && !criarArquivo &&
+        !QFileInfo(endereco.caminho).isFile())
+        throw Erro(QStringLiteral("Banco de dados não encontrado: %1").arg(endereco.caminho));
+    if (endereco.tipo == EnderecoServidor::Tipo::Oracle && servidor.isEmpty())
+        throw Erro(QStringLiteral("Nenhum servidor de banco de dados foi informado."));
+    QSqlDatabase banco = criarConexaoQt(endereco, nomeQt, {}, {});
+    if (!banco.open()) {
+        const QString erro = banco.lastError().text();
+        banco = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nomeQt);
+        throw Erro(QStringLiteral("Não foi possível conectar a %1: %2").arg(servidor, erro));
+    }
+    if (endereco.tipo == EnderecoServidor::Tipo::Sqlite) {
+        QSqlQuery q(banco);
+        q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'usuario_banco'"));
+        if (q.next() && q.value(0).toInt() == 1)
+            iniciarAdminSqlite(banco);
+    }
+    return banco;
+}
+
+void criarEsquema(QSqlDatabase banco, const QString& senhaPapel) {
+    if (senhaPapel.isEmpty())
+        throw Erro(QStringLiteral("A senha do papel NORVA_USER não pode ser vazia."));
+    if (ehSqlite(banco)) {
+        executarScript(banco, lerRecurso(QStringLiteral(":/erp/sqlite/esquema.sql")));
+        executarScript(banco, lerRecurso(QStringLiteral(":/erp/sqlite/objetos.sql")));
+        executar(banco, QStringLiteral("definir_senha_papel"),
+                 {{QStringLiteral(":hash"), hashSenha(senhaPapel)}});
+        iniciarAdminSqlite(banco);
+        return;
+    }
+    executarScript(banco, lerRecurso(QStringLiteral(":/erp/postgres/esquema.sql")));
+    executarScript(banco, lerRecurso(QStringLiteral(":/erp/postgres/objetos.sql")));
+    executarScript(banco, lerRecurso(QStringLiteral(":/erp/postgres/funcoes_oracle.sql")));
+    executar(banco, QStringLiteral("definir_senha_papel"),
+             {{QStringLiteral(":senha"), senhaPapel}});
+}
+
+void criarUsuario(QSqlDatabase banco, const QString& nome, const QString& senha) {
+    if (ehSqlite(banco))
+        executar(banco, QStringLiteral("criar_usuario"),
+                 {{QStringLiteral(":nome"), nome.toUpper()},
+                  {QStringLiteral(":hash"), hashSenha(senha)}});
+    else
+        executar(banco, QStringLiteral("criar_usuario"),
+                 {{QStringLiteral(":nome"), nome}, {QStringLiteral(":senha"), senha}});
+}
+
+void concederEmpresa(QSqlDatabase banco, const QString& usuario, double codigoEmpresa) {
+    executar(banco, QStringLiteral("conceder_empresa"),
+             {{QStringLiteral(":usuario"), usuario.toUpper()},
+              {QStringLiteral(":codigo_empresa"), codigoEmpresa}});
+}
+
+void definirDeslocamentoRelogio(QSqlDatabase banco, qint64 segundos) {
+    executar(banco, QStringLiteral("definir_deslocamento_relogio"),
+             {{QStringLiteral(":segundos"), segundos}});
+}
+
+} // namespace pe::erp

@@ -1,0 +1,63 @@
+-- Oracle's functions as the statements use them, under the session's language settings
+-- (norva.set_nls_parameters). Oracle's defaults apply before those settings are made.
+CREATE FUNCTION public.nvl(a anycompatible, b anycompatible) RETURNS anycompatible
+LANGUAGE sql IMMUTABLE AS $$ SELECT coalesce(a, b) $$;
+
+-- decode(expr, search, result [, search, result] [, default]); a null matches a null.
+CREATE FUNCTION public.decode(e anycompatible, s1 anycompatible, r1 anycompatible)
+RETURNS anycompatible LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE WHEN e IS NOT DISTINCT FROM s1 THEN r1 END
+$$;
+CREATE FUNCTION public.decode(e anycompatible, s1 anycompatible, r1 anycompatible,
+                              padrao anycompatible)
+RETURNS anycompatible LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE WHEN e IS NOT DISTINCT FROM s1 THEN r1 ELSE padrao END
+$$;
+CREATE FUNCTION public.decode(e anycompatible, s1 anycompatible, r1 anycompatible,
+                              s2 anycompatible, r2 anycompatible)
+RETURNS anycompatible LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE WHEN e IS NOT DISTINCT FROM s1 THEN r1
+                WHEN e IS NOT DISTINCT FROM s2 THEN r2 END
+$$;
+CREATE FUNCTION public.decode(e anycompatible, s1 anycompatible, r1 anycompatible,
+                              s2 anycompatible, r2 anycompatible, padrao anycompatible)
+RETURNS anycompatible LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE WHEN e IS NOT DISTINCT FROM s1 THEN r1
+                WHEN e IS NOT DISTINCT FROM s2 THEN r2 ELSE padrao END
+$$;
+
+CREATE FUNCTION public.trunc(d date) RETURNS date
+LANGUAGE sql IMMUTABLE AS $$ SELECT d $$;
+CREATE FUNCTION public.trunc(d timestamp) RETURNS timestamp
+LANGUAGE sql IMMUTABLE AS $$ SELECT date_trunc('day', d) $$;
+
+-- The session's decimal character ("." until the language settings are made).
+CREATE FUNCTION norva.nls_decimal() RETURNS text
+LANGUAGE sql STABLE AS $$
+    SELECT substr(coalesce(nullif(current_setting('norva.nls_numeric_characters', true), ''),
+                           '.,'), 1, 1)
+$$;
+CREATE FUNCTION norva.nls_grupo() RETURNS text
+LANGUAGE sql STABLE AS $$
+    SELECT substr(coalesce(nullif(current_setting('norva.nls_numeric_characters', true), ''),
+                           '.,'), 2, 1)
+$$;
+
+-- Oracle's default number text: no group separators, no trailing zeros, no leading zero
+-- before the decimal character (0.5 reads ",5" under the session's settings).
+CREATE FUNCTION public.to_char(n numeric) RETURNS text
+LANGUAGE sql STABLE AS $$
+    SELECT translate(regexp_replace(trim_scale(n)::text, '^(-?)0\.', '\1.'), '.',
+                     norva.nls_decimal())
+$$;
+CREATE FUNCTION public.to_char(n double precision) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT public.to_char(n::numeric) $$;
+
+-- Oracle's default date text: the session's date format, DD-MON-YY before the settings.
+CREATE FUNCTION public.to_char(d timestamp) RETURNS text
+LANGUAGE sql STABLE AS $$
+    SELECT pg_catalog.to_char(d, coalesce(nullif(current_setting('norva.nls_date_format', true),
+                                                 ''), 'DD-MON-YY'))
+$$;
+CREATE FUNCTION public.to_char(d date) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT public.to_char(d::timestamp) $$;

@@ -1,0 +1,1 @@
+UPDATE norva.relogio SET deslocamento_segundos = :segundos

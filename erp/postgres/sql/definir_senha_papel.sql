@@ -1,0 +1,1 @@
+SELECT norva_seg.definir_senha_papel(:senha)

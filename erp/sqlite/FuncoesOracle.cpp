@@ -1,0 +1,184 @@
+#include "erp/sqlite/FuncoesOracle.h"
+
+#include "erp/sqlite/EstadoSessao.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pe::erp {
+
+namespace {
+
+bool numerico(sqlite3_value* v) {
+    const int t = sqlite3_value_type(v);
+    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+}
+
+bool iguais(sqlite3_value* a, sqlite3_value* b) {
+    const bool nuloA = sqlite3_value_type(a) == SQLITE_NULL;
+    const bool nuloB = sqlite3_value_type(b) == SQLITE_NULL;
+    if (nuloA || nuloB)
+        return nuloA && nuloB;
+    if (numerico(a) && numerico(b))
+        return sqlite3_value_double(a) == sqlite3_value_double(b);
+    const int tamanho = sqlite3_value_bytes(a);
+    const auto* textoA = sqlite3_value_text(a);
+    const int tamanhoB = sqlite3_value_bytes(b);
+    const auto* textoB = sqlite3_value_text(b);
+    return tamanho == tamanhoB && std::equal(textoA, textoA + tamanho, textoB);
+}
+
+void nvl(sqlite3_context* c, int, sqlite3_value** a) {
+    sqlite3_result_value(c, sqlite3_value_type(a[0]) == SQLITE_NULL ? a[1] : a[0]);
+}
+
+// decode(expr, search, result [, search, result] ... [, default]); a null matches a null.
+void decode(sqlite3_context* c, int n, sqlite3_value** a) {
+    if (n < 3) {
+        sqlite3_result_error(c, "ORA-00938: argumentos insuficientes para a função DECODE", -1);
+        return;
+    }
+    int i = 1;
+    for (; i + 1 < n; i += 2) {
+        if (iguais(a[0], a[i])) {
+            sqlite3_result_value(c, a[i + 1]);
+            return;
+        }
+    }
+    if (i < n)
+        sqlite3_result_value(c, a[i]);
+    else
+        sqlite3_result_null(c);
+}
+
+// trunc(date) drops the time of day; trunc(number) drops the fraction.
+void trunc(sqlite3_context* c, int, sqlite3_value** a) {
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL) {
+        sqlite3_result_null(c);
+        return;
+    }
+    if (numerico(a[0])) {
+        const double t = std::trunc(sqlite3_value_double(a[0]));
+        if (std::fabs(t) < 9.0e15)
+            sqlite3_result_int64(c, static_cast<sqlite3_int64>(t));
+        else
+            sqlite3_result_double(c, t);
+        return;
+    }
+    const QDate data = lerData(a[0]);
+    if (!data.isValid()) {
+        sqlite3_result_error(c, "ORA-01858: valor não é uma data válida para TRUNC", -1);
+        return;
+    }
+    resultadoTexto(c, data.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+// to_char(value): the default text of a number or a date; other text is returned as it is.
+void toChar(sqlite3_context* c, int, sqlite3_value** a) {
+    switch (sqlite3_value_type(a[0])) {
+    case SQLITE_NULL:
+        sqlite3_result_null(c);
+        return;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        resultadoTexto(c, textoNumeroPadrao(a[0], decimalDaSessao(c)));
+        return;
+    default:
+        break;
+    }
+    const QDate data = lerData(a[0]);
+    if (data.isValid())
+        resultadoTexto(c, textoDataPadrao(data, estadoDe(c).nls));
+    else
+        sqlite3_result_value(c, a[0]);
+}
+
+} // namespace
+
+const std::vector<FuncaoSqlite>& funcoesOracle() {
+    static const std::vector<FuncaoSqlite> funcoes = {
+        {"nvl", 2, nvl, true},
+        {"decode", -1, decode, true},
+        {"trunc", 1, trunc, true},
+        {"to_char", 1, toChar, false},
+    };
+    return funcoes;
+}
+
+void registrarFuncoes(sqlite3* banco, const std::vector<FuncaoSqlite>& funcoes,
+                      EstadoSessao* estado) {
+    for (const FuncaoSqlite& f : funcoes) {
+        const int opcoes = SQLITE_UTF8 | (f.deterministica ? SQLITE_DETERMINISTIC : 0);
+        sqlite3_create_function_v2(banco, f.nome, f.argumentos, opcoes, estado, f.funcao, nullptr,
+                                   nullptr, nullptr);
+    }
+}
+
+const EstadoSessao& estadoDe(sqlite3_context* contexto) {
+    return *static_cast<const EstadoSessao*>(sqlite3_user_data(contexto));
+}
+
+QChar decimalDaSessao(sqlite3_context* contexto) {
+    return estadoDe(contexto).nls ? QLatin1Char(',') : QLatin1Char('.');
+}
+
+QString textoNumeroPadrao(double valor, QChar decimal) {
+    if (valor == 0 || !std::isfinite(valor))
+        return QStringLiteral("0");
+    // A double carries 15 significant decimal digits; more would print binary noise.
+    const int inteiros = static_cast<int>(std::floor(std::log10(std::fabs(valor)))) + 1;
+    const int casas = std::clamp(15 - inteiros, 0, 15);
+    QString texto = QLocale::c().toString(valor, 'f', casas);
+    texto.remove(QLatin1Char(','));
+    if (texto.contains(QLatin1Char('.'))) {
+        while (texto.endsWith(QLatin1Char('0')))
+            texto.chop(1);
+        if (texto.endsWith(QLatin1Char('.')))
+            texto.chop(1);
+    }
+    if (texto == QLatin1String("-0") || texto.isEmpty())
+        return QStringLiteral("0");
+    if (texto.startsWith(QLatin1String("0.")))
+        texto.remove(0, 1);
+    else if (texto.startsWith(QLatin1String("-0.")))
+        texto.remove(1, 1);
+    texto.replace(QLatin1Char('.'), decimal);
+    return texto;
+}
+
+QString textoNumeroPadrao(sqlite3_value* valor, QChar decimal) {
+    if (sqlite3_value_type(valor) == SQLITE_INTEGER)
+        return QString::number(sqlite3_value_int64(valor));
+    return textoNumeroPadrao(sqlite3_value_double(valor), decimal);
+}
+
+QString textoDataPadrao(const QDate& data, bool nls) {
+    if (nls)
+        return data.toString(QStringLiteral("dd/MM/yyyy"));
+    static const char* const meses[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    return data.toString(QStringLiteral("dd-")) + QLatin1String(meses[data.month() - 1]) +
+           data.toString(QStringLiteral("-yy"));
+}
+
+QDate lerData(sqlite3_value* valor) {
+    if (sqlite3_value_type(valor) != SQLITE_TEXT)
+        return {};
+    const QString texto = QString::fromUtf8(
+        reinterpret_cast<const char*>(sqlite3_value_text(valor)), sqlite3_value_bytes(valor));
+    if (texto.size() < 10 ||
+        (texto.size() > 10 && texto.at(10) != QLatin1Char(' ') && texto.at(10) != QLatin1Char('T')))
+        return {};
+    return QDate::fromString(texto.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+void resultadoTexto(sqlite3_context* contexto, const QString& texto) {
+    const QByteArray utf8 = texto.toUtf8();
+    sqlite3_result_text(contexto, utf8.constData(), static_cast<int>(utf8.size()),
+                        SQLITE_TRANSIENT);
+}
+
+} // namespace pe::erp

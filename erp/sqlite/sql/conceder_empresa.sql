@@ -1,0 +1,1 @@
+INSERT INTO permissao_empresa_usuario (usuario, codigo_empresa) VALUES (:usuario, :codigo_empresa)

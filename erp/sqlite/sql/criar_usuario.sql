@@ -1,0 +1,1 @@
+INSERT INTO usuario_banco (nome, hash_senha) VALUES (:nome, :hash)

@@ -1,0 +1,1 @@
+UPDATE relogio SET deslocamento_segundos = :segundos

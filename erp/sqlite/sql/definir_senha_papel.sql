@@ -1,0 +1,1 @@
+INSERT INTO papel_banco (nome, hash_senha) VALUES ('NORVA_USER', :hash)
