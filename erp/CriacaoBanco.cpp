@@ -83,6 +83,7 @@ void criarEsquema(QSqlDatabase banco, const QString& senhaPapel) {
     executarScript(banco, lerRecurso(QStringLiteral(":/erp/postgres/esquema.sql")));
     executarScript(banco, lerRecurso(QStringLiteral(":/erp/postgres/objetos.sql")));
     executarScript(banco, lerRecurso(QStringLiteral(":/erp/postgres/funcoes_oracle.sql")));
+    executarScript(banco, lerRecurso(QStringLiteral(":/erp/postgres/funcoes_caixa.sql")));
     executar(banco, QStringLiteral("definir_senha_papel"),
              {{QStringLiteral(":senha"), senhaPapel}});
 }

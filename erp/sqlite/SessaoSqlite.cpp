@@ -1,6 +1,7 @@
 #include "erp/sqlite/SessaoSqlite.h"
 
 #include "erp/sqlite/EstadoSessao.h"
+#include "erp/sqlite/FuncoesCaixa.h"
 #include "erp/sqlite/FuncoesOracle.h"
 #include "erp/sqlite/ObjetosServidor.h"
 #include "framework/Erros.h"
@@ -60,6 +61,7 @@ EstadoSessao* instalar(sqlite3* handle, std::unique_ptr<EstadoSessao> estado) {
         [](void* p) { delete static_cast<EstadoSessao*>(p); });
     registrarFuncoes(handle, funcoesServidor(), e);
     registrarFuncoes(handle, funcoesOracle(), e);
+    registrarFuncoes(handle, funcoesCaixa(), e);
     return e;
 }
 
