@@ -61,3 +61,13 @@ LANGUAGE sql STABLE AS $$
 $$;
 CREATE FUNCTION public.to_char(d date) RETURNS text
 LANGUAGE sql STABLE AS $$ SELECT public.to_char(d::timestamp) $$;
+
+-- Oracle's number masks with G and D: the session's group and decimal characters. A number too
+-- wide for the mask reads as "#" over the mask's width plus the sign position, as in Oracle.
+CREATE FUNCTION norva.to_char_mascara(n numeric, mascara text) RETURNS text
+LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN strpos(r, '#') > 0
+                THEN repeat('#', length(regexp_replace(mascara, '^FM', '', 'i')) + 1)
+                ELSE translate(r, ',.', norva.nls_grupo() || norva.nls_decimal()) END
+      FROM pg_catalog.to_char(n, translate(mascara, 'GD', ',.')) AS r
+$$;

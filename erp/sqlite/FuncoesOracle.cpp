@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +97,23 @@ void toChar(sqlite3_context* c, int, sqlite3_value** a) {
         sqlite3_result_value(c, a[0]);
 }
 
+// to_char(number, mask): the number under one of Oracle's masks of 9, 0, G and D.
+void toCharMascara(sqlite3_context* c, int, sqlite3_value** a) {
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[1]) == SQLITE_NULL) {
+        sqlite3_result_null(c);
+        return;
+    }
+    if (!numerico(a[0])) {
+        sqlite3_result_error(c, "ORA-01722: número inválido", -1);
+        return;
+    }
+    const QString mascara = QString::fromUtf8(
+        reinterpret_cast<const char*>(sqlite3_value_text(a[1])), sqlite3_value_bytes(a[1]));
+    const QChar decimal = decimalDaSessao(c);
+    const QChar grupo = decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    resultadoTexto(c, textoNumeroMascara(sqlite3_value_double(a[0]), mascara, decimal, grupo));
+}
+
 } // namespace
 
 const std::vector<FuncaoSqlite>& funcoesOracle() {
@@ -104,6 +122,7 @@ const std::vector<FuncaoSqlite>& funcoesOracle() {
         {"decode", -1, decode, true},
         {"trunc", 1, trunc, true},
         {"to_char", 1, toChar, false},
+        {"to_char", 2, toCharMascara, false},
     };
     return funcoes;
 }
@@ -179,6 +198,68 @@ void resultadoTexto(sqlite3_context* contexto, const QString& texto) {
     const QByteArray utf8 = texto.toUtf8();
     sqlite3_result_text(contexto, utf8.constData(), static_cast<int>(utf8.size()),
                         SQLITE_TRANSIENT);
+}
+
+QString textoNumeroMascara(double valor, const QString& mascara, QChar decimal, QChar grupo) {
+    QString formato = mascara.toUpper();
+    const bool fm = formato.startsWith(QLatin1String("FM"));
+    if (fm)
+        formato.remove(0, 2);
+    const qsizetype posicaoD = formato.indexOf(QLatin1Char('D'));
+    const QString inteira = posicaoD < 0 ? formato : formato.left(posicaoD);
+    const QString fracao = posicaoD < 0 ? QString() : formato.mid(posicaoD + 1);
+    const QString digitos = QLocale::c().toString(std::fabs(valor), 'f', int(fracao.size()));
+    QString parteInteira = digitos.section(QLatin1Char('.'), 0, 0).remove(QLatin1Char(','));
+    const QString parteFracao = digitos.section(QLatin1Char('.'), 1, 1);
+    const bool negativo =
+        valor < 0 && digitos.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (parteInteira == QLatin1String("0"))
+        parteInteira.clear();
+    const qsizetype posicoes = inteira.count(QLatin1Char('9')) + inteira.count(QLatin1Char('0'));
+    if (parteInteira.size() > posicoes)
+        return QString(formato.size() + 1, QLatin1Char('#'));
+    // A 0 in the mask prints every digit position from there to the decimal character.
+    const qsizetype primeiroZero = inteira.indexOf(QLatin1Char('0'));
+    QString corpo;
+    qsizetype d = parteInteira.size() - 1;
+    for (qsizetype i = inteira.size() - 1; i >= 0; --i) {
+        const QChar c = inteira.at(i);
+        const bool zeroForcado = primeiroZero >= 0 && i >= primeiroZero;
+        if (c == QLatin1Char('G')) {
+            if (d >= 0 || (primeiroZero >= 0 && primeiroZero < i))
+                corpo.prepend(grupo);
+            else if (!fm)
+                corpo.prepend(QLatin1Char(' '));
+        } else if (d >= 0) {
+            corpo.prepend(parteInteira.at(d--));
+        } else if (zeroForcado) {
+            corpo.prepend(QLatin1Char('0'));
+        } else if (!fm) {
+            corpo.prepend(QLatin1Char(' '));
+        }
+    }
+    if (posicaoD >= 0) {
+        qsizetype manter = parteFracao.size();
+        if (fm) {
+            // Fill mode drops trailing zeros that stand under a 9, up to the mask's last 0.
+            const qsizetype ultimoZero = fracao.lastIndexOf(QLatin1Char('0'));
+            while (manter > ultimoZero + 1 && parteFracao.at(manter - 1) == QLatin1Char('0'))
+                --manter;
+        }
+        corpo += decimal + parteFracao.left(manter);
+    } else if (corpo.trimmed().isEmpty()) {
+        // A zero with no 0 in the mask still prints one digit.
+        if (corpo.isEmpty())
+            corpo = QStringLiteral("0");
+        else
+            corpo[corpo.size() - 1] = QLatin1Char('0');
+    }
+    const QChar sinal = negativo ? QLatin1Char('-') : QLatin1Char(' ');
+    if (fm)
+        return negativo ? sinal + corpo : corpo;
+    const qsizetype primeiro = corpo.indexOf(QRegularExpression(QStringLiteral("[^ ]")));
+    corpo.insert(primeiro < 0 ? corpo.size() : primeiro, sinal);
+    return corpo;
 }
 
 } // namespace pe::erp

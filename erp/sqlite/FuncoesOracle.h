@@ -34,6 +34,9 @@ const EstadoSessao& estadoDe(sqlite3_context* contexto);
 // the decimal character ("," after the language settings, "." before).
 QString textoNumeroPadrao(double valor, QChar decimal);
 QString textoNumeroPadrao(sqlite3_value* valor, QChar decimal);
+// Oracle's number format masks of 9, 0, G and D with an optional FM prefix: "09" gives " 07"
+// and "###" for 100; "FM999G999G999G990D990" gives "1.234,500" under "," and ".".
+QString textoNumeroMascara(double valor, const QString& mascara, QChar decimal, QChar grupo);
 // Oracle's default date text: DD/MM/YYYY after the language settings, DD-MON-YY before.
 QString textoDataPadrao(const QDate& data, bool nls);
 // A stored date ("YYYY-MM-DD", optionally followed by a time); invalid for anything else.
