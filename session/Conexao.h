@@ -42,6 +42,15 @@ public:
 
     // Whether the type mapping rules apply to this connection's result columns.
     bool usaMapeamentoTipos = false;
+
+private:
+    void descartar();
+
+    QString nomeConexao_;
+    QString nomeQt_;
+    ParametrosConexao parametros_;
+    bool aberta_ = false;
+    Dialeto dialeto_ = Dialeto::Oracle;
 };
 
 } // namespace pe

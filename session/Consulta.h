@@ -5,11 +5,14 @@
 
 #include "framework/Erros.h"
 #include "session/Conexao.h"
+#include "session/MapeamentoTipos.h"
 
 #include <QDate>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+
+#include <vector>
 
 namespace pe {
 
@@ -33,6 +36,8 @@ public:
     // statements in order, each with the parameters it names.
     void executar();
     bool proxima();
+    // Values in the types of the connection's mapping rules (MapeamentoTipos.h). An unknown
+    // column name throws pe::ErroBanco.
     QVariant valor(const QString& coluna) const; // case-insensitive column name
     QVariant valor(int coluna) const;
     QSqlRecord registro() const;
@@ -43,6 +48,7 @@ private:
     QString sql_;
     QVariantMap parametros_;
     QSqlQuery query_;
+    std::vector<ColunaMapeada> colunas_;
 };
 
 } // namespace pe

@@ -1,0 +1,133 @@
+#include "session/Conexao.h"
+
+#include "erp/EnderecoServidor.h"
+#include "erp/sqlite/SessaoSqlite.h"
+#include "session/Consulta.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlError>
+
+namespace pe {
+
+namespace {
+
+// Qt needs a unique name per connection; several of ours share "OracleConnection".
+QString nomeQtUnico(const QString& nome) {
+    static QAtomicInt contador;
+    return nome + QLatin1Char('#') + QString::number(contador.fetchAndAddRelaxed(1));
+}
+
+QString mensagemDe(const QSqlError& erro) {
+    const QString servidor = erro.databaseText().trimmed();
+    return servidor.isEmpty() ? erro.text().trimmed() : servidor;
+}
+
+Dialeto dialetoDoDriver(const QString& driver) {
+    if (driver == QLatin1String("QPSQL"))
+        return Dialeto::Postgres;
+    if (driver == QLatin1String("QSQLITE"))
+        return Dialeto::Sqlite;
+    return Dialeto::Oracle;
+}
+
+} // namespace
+
+Conexao::Conexao(const QString& nomeConexao, QObject* parent)
+    : QObject(parent), nomeConexao_(nomeConexao), nomeQt_(nomeQtUnico(nomeConexao)) {}
+
+Conexao::~Conexao() {
+    descartar();
+}
+
+QString Conexao::nomeConexao() const {
+    return nomeConexao_;
+}
+
+const ParametrosConexao& Conexao::parametros() const {
+    return parametros_;
+}
+
+void Conexao::definirParametro(const QString& nome, const QString& valor) {
+    if (aberta_ && parametros_.valor(nome) != valor)
+        fechar();
+    parametros_.definir(nome, valor);
+}
+
+void Conexao::removerParametro(const QString& nome) {
+    if (aberta_ && parametros_.contem(nome))
+        fechar();
+    parametros_.remover(nome);
+}
+
+void Conexao::substituirParametros(const ParametrosConexao& parametros) {
+    if (aberta_)
+        fechar();
+    parametros_.substituirPor(parametros);
+}
+
+void Conexao::abrir() {
+    if (aberta_)
+        return;
+    if (antesDeConectar)
+        antesDeConectar(*this);
+    const QString servidor = parametros_.valor(QStringLiteral("Database"));
+    const QString usuario = parametros_.valor(QStringLiteral("User_Name"));
+    const QString senha = parametros_.valor(QStringLiteral("Password"));
+    if (servidor.isEmpty())
+        throw ErroBanco(QStringLiteral("Nenhum banco de dados foi informado para a conexão."));
+    const erp::EnderecoServidor endereco = erp::interpretarServidor(servidor);
+    if (endereco.tipo == erp::EnderecoServidor::Tipo::Sqlite &&
+        !QFileInfo(endereco.caminho).isFile())
+        throw ErroBanco(QStringLiteral("Banco de dados não encontrado: %1").arg(endereco.caminho));
+
+    descartar();
+    try {
+        QSqlDatabase banco = erp::criarConexaoQt(endereco, nomeQt_, usuario, senha);
+        if (!banco.open())
+            throw ErroBanco(mensagemDe(banco.lastError()));
+        if (endereco.tipo == erp::EnderecoServidor::Tipo::Sqlite)
+            erp::iniciarSessaoSqlite(banco, usuario, senha);
+        dialeto_ = dialetoDoDriver(banco.driverName());
+    } catch (const ErroBanco&) {
+        descartar();
+        throw;
+    } catch (const Erro& e) {
+        descartar();
+        throw ErroBanco(e.mensagem());
+    }
+    aberta_ = true;
+    if (aposConectar)
+        aposConectar(*this);
+}
+
+void Conexao::fechar() {
+    aberta_ = false;
+    if (QSqlDatabase::contains(nomeQt_))
+        QSqlDatabase::database(nomeQt_, false).close();
+}
+
+// Closes and forgets the Qt connection, so the next opening starts a new database session.
+void Conexao::descartar() {
+    aberta_ = false;
+    if (!QSqlDatabase::contains(nomeQt_))
+        return;
+    QSqlDatabase::database(nomeQt_, false).close();
+    QSqlDatabase::removeDatabase(nomeQt_);
+}
+
+bool Conexao::aberta() const {
+    return aberta_;
+}
+
+QSqlDatabase Conexao::banco() {
+    abrir();
+    return QSqlDatabase::database(nomeQt_, false);
+}
+
+Dialeto Conexao::dialeto() {
+    abrir();
+    return dialeto_;
+}
+
+} // namespace pe

@@ -1,0 +1,34 @@
+#include "session/Dialeto.h"
+
+#include "framework/Erros.h"
+
+#include <QFile>
+
+namespace pe {
+
+QString nomePasta(Dialeto dialeto) {
+    switch (dialeto) {
+    case Dialeto::Postgres:
+        return QStringLiteral("postgres");
+    case Dialeto::Sqlite:
+        return QStringLiteral("sqlite");
+    case Dialeto::Oracle:
+        return QStringLiteral("oracle");
+    }
+    return {};
+}
+
+QString textoSql(const QString& prefixo, Dialeto dialeto, const QString& nome) {
+    const QString caminho = QLatin1Char(':') + prefixo + QStringLiteral("/sql/") +
+                            nomePasta(dialeto) + QLatin1Char('/') + nome + QStringLiteral(".sql");
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw Erro(QStringLiteral("O comando %1 não existe para o banco %2.")
+                       .arg(nome, nomePasta(dialeto)));
+    QString texto = QString::fromUtf8(arquivo.readAll());
+    while (texto.endsWith(QLatin1Char('\n')) || texto.endsWith(QLatin1Char('\r')))
+        texto.chop(1);
+    return texto;
+}
+
+} // namespace pe

@@ -1,0 +1,144 @@
+#include "session/Global_Library.h"
+
+#include "session/Configuracao.h"
+#include "session/Consulta.h"
+#include "session/LogNotificacao.h"
+
+#include <QLocale>
+
+namespace pe {
+
+namespace {
+
+TGlobal_Library* instancia = nullptr;
+
+const QString prefixoSql = QStringLiteral("/session");
+
+// "DEFAULT COMPANY" read with the locale's decimal separator; 0 when missing or not a number.
+double empresaPadrao(const Conexao& conexao) {
+    const QString texto = conexao.parametros().valor(QStringLiteral("DEFAULT COMPANY"));
+    QLocale local;
+    local.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double valor = local.toDouble(texto, &ok);
+    return ok ? valor : 0.0;
+}
+
+} // namespace
+
+TGlobal_Library::TGlobal_Library(QObject* parent)
+    : QObject(parent), DBXConnection_(new Conexao(QStringLiteral("OracleConnection"), this)),
+      SQLconectionThreads_(new Conexao(QStringLiteral("OracleConnection"), this)) {
+    Conexao& sessao = *DBXConnection_;
+    sessao.definirParametro(QStringLiteral("DriverID"), QStringLiteral("Ora"));
+    sessao.definirParametro(QStringLiteral("Database"), Configuracao::bancoPadrao());
+    sessao.definirParametro(QStringLiteral("User_Name"), Configuracao::usuarioPadrao());
+    sessao.definirParametro(QStringLiteral("Password"), Configuracao::senhaPadrao());
+    sessao.usaMapeamentoTipos = true;
+    sessao.antesDeConectar = [](Conexao& c) {
+        if (c.parametros().valor(QStringLiteral("Database")).isEmpty())
+            Configuracao::exigir(QStringLiteral("padrao/banco"), "PREEMBARQUE_DEFAULT_DATABASE");
+    };
+    sessao.aposConectar = [this](Conexao& c) { DBXConnectionAfterConnect(c); };
+
+    Conexao& worker = *SQLconectionThreads_;
+    const QList<QPair<QString, QString>> iniciais = {
+        {QStringLiteral("DataBase"), QStringLiteral("Database Name")},
+        {QStringLiteral("User_Name"), QStringLiteral("user")},
+        {QStringLiteral("Password"), QStringLiteral("password")},
+        {QStringLiteral("DriverName"), QStringLiteral("Oracle")},
+        {QStringLiteral("RowsetSize"), QStringLiteral("20")},
+        {QStringLiteral("BlobSize"), QStringLiteral("-1")},
+        {QStringLiteral("ErrorResourceFile"), QString()},
+        {QStringLiteral("Oracle TransIsolation"), QStringLiteral("ReadCommited")},
+        {QStringLiteral("OS Authentication"), QStringLiteral("False")},
+        {QStringLiteral("Multiple Transaction"), QStringLiteral("False")},
+        {QStringLiteral("Trim Char"), QStringLiteral("False")},
+    };
+    for (const auto& [nome, valor] : iniciais)
+        worker.definirParametro(nome, valor);
+    worker.antesDeConectar = [this](Conexao& c) { SQLconectionThreadsBeforeConnect(c); };
+    FormCreate();
+}
+
+TGlobal_Library::~TGlobal_Library() {
+    if (instancia == this)
+        instancia = nullptr;
+}
+
+void TGlobal_Library::FormCreate() {
+    SQLconectionThreads_->fechar();
+}
+
+Conexao& TGlobal_Library::DBXConnection() {
+    return *DBXConnection_;
+}
+
+Conexao& TGlobal_Library::SQLconectionThreads() {
+    return *SQLconectionThreads_;
+}
+
+bool TGlobal_Library::ePDVOFFLine() const {
+    return FePDVOFFLine;
+}
+
+void TGlobal_Library::setEPDVOFFLine(bool valor) {
+    FePDVOFFLine = valor;
+}
+
+void TGlobal_Library::DBXConnectionAfterConnect(Conexao& Sender) {
+    if (FePDVOFFLine)
+        return;
+    Consulta papel = Consulta::doRecurso(Sender, prefixoSql, QStringLiteral("SetRole"));
+    papel.definirTexto(QStringLiteral("senha"), Configuracao::senhaPapel());
+    papel.executar();
+    Consulta::doRecurso(Sender, prefixoSql, QStringLiteral("SetNlsParameters")).executar();
+    Consulta empresa = Consulta::doRecurso(Sender, prefixoSql, QStringLiteral("SetEmpresa"));
+    empresa.definirNumero(QStringLiteral("empresa"), empresaPadrao(Sender));
+    empresa.executar();
+}
+
+void TGlobal_Library::SQLconectionThreadsAfterConnect(Conexao& Sender) {
+    DBXConnectionAfterConnect(Sender);
+}
+
+void TGlobal_Library::SQLconectionThreadsBeforeConnect(Conexao& Sender) {
+    if (!FePDVOFFLine) {
+        Sender.substituirParametros(DBXConnection_->parametros());
+    } else {
+        const ParametrosConexao& sessao = DBXConnection_->parametros();
+        const QString empresa = sessao.valor(QStringLiteral("DEFAULT COMPANY"));
+        Sender.definirParametro(QStringLiteral("DriverName"), QStringLiteral("Oracle (Core Lab)"));
+        Sender.definirParametro(QStringLiteral("ConnectionName"),
+                                QStringLiteral("Oracle (Core Lab)"));
+        Sender.definirParametro(QStringLiteral("LibraryName"), QStringLiteral("dbexpoda.dll"));
+        Sender.definirParametro(QStringLiteral("GetDriverFunc"), QStringLiteral("getSQLDriverORA"));
+        Sender.definirParametro(QStringLiteral("DATABASE"),
+                                sessao.valor(QStringLiteral("DATABASE")));
+        Sender.definirParametro(QStringLiteral("USER_NAME"), QStringLiteral("NORVA$PDV"));
+        Sender.definirParametro(QStringLiteral("PASSWORD"), Configuracao::senhaOffline());
+        if (!empresa.isEmpty())
+            Sender.definirParametro(QStringLiteral("DEFAULT COMPANY"), empresa);
+    }
+    Sender.definirParametro(QStringLiteral("EnableBCD"), QStringLiteral("False"));
+}
+
+void TGlobal_Library::SetEmpresa(double codigo_empresa) {
+    Consulta q = Consulta::doRecurso(*DBXConnection_, prefixoSql, QStringLiteral("SetEmpresa"));
+    q.definirNumero(QStringLiteral("empresa"), codigo_empresa);
+    q.executar();
+}
+
+void TGlobal_Library::SaveLog(const QString& msg, const QString& Nome) {
+    gravarNotificacao(pastaLog(), QDateTime::currentDateTime(), msg, Nome);
+}
+
+TGlobal_Library* Global_Library() {
+    return instancia;
+}
+
+void definirGlobal_Library(TGlobal_Library* novaInstancia) {
+    instancia = novaInstancia;
+}
+
+} // namespace pe

@@ -1,0 +1,66 @@
+#include "session/LogNotificacao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringConverter>
+
+namespace pe {
+
+namespace {
+
+// The locale's separators: the first non-digit of its short date and of its time.
+QString separador(const QString& exemplo, QChar padrao) {
+    for (const QChar c : exemplo)
+        if (!c.isDigit() && !c.isLetter() && !c.isSpace())
+            return QString(c);
+    return QString(padrao);
+}
+
+QString dataHora(const QDateTime& agora) {
+    const QLocale local;
+    const QString data =
+        separador(local.toString(QDate(2001, 2, 3), QLocale::ShortFormat), QLatin1Char('/'));
+    const QString hora =
+        separador(local.toString(QTime(4, 5, 6), QLocale::ShortFormat), QLatin1Char(':'));
+    return agora.toString(QStringLiteral("dd'%1'MM'%1'yyyy HH'%2'mm'%2'ss").arg(data, hora));
+}
+
+} // namespace
+
+QString pastaLog() {
+    const QString executavel = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return QFileInfo(executavel).absolutePath() + QStringLiteral("/LogPDV/");
+}
+
+void gravarNotificacao(const QString& pasta, const QDateTime& agora, const QString& msg,
+                       const QString& Nome) {
+    if (!QDir().mkpath(pasta))
+        return;
+    const QString prefixo = Nome.isEmpty() ? QStringLiteral("Notificacoes_") : Nome;
+    const QString caminho = QDir(pasta).filePath(
+        prefixo + agora.toString(QStringLiteral("yyMMdd")) + QStringLiteral(".txt"));
+    QString texto;
+    if (msg.contains(QLatin1String("INICIO")))
+        texto = msg + QStringLiteral("\r\n");
+    else if (msg.contains(QLatin1String("FIM")))
+        texto = msg + QStringLiteral("\r\n\r\n");
+    else
+        texto = dataHora(agora) + QStringLiteral(" - ") + msg + QStringLiteral("\r\n");
+
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw ErroEntradaSaida("não foi possível abrir o log " + caminho.toStdString() + ": " +
+                               arquivo.errorString().toStdString());
+    auto codificador = QStringEncoder(QStringConverter::System);
+    const QByteArray bytes = codificador.encode(texto);
+    if (arquivo.write(bytes) != bytes.size() || !arquivo.flush())
+        throw ErroEntradaSaida("não foi possível gravar o log " + caminho.toStdString() + ": " +
+                               arquivo.errorString().toStdString());
+    arquivo.close();
+    if (arquivo.error() != QFileDevice::NoError)
+        throw ErroEntradaSaida("não foi possível fechar o log " + caminho.toStdString());
+}
+
+} // namespace pe

@@ -1,0 +1,29 @@
+#pragma once
+// The daily notification log: folder "LogPDV" beside the process's executable, one file a day
+// named prefix + yymmdd + ".txt", lines ending in CR LF, always appended.
+
+#include <QDateTime>
+#include <QString>
+
+#include <stdexcept>
+
+namespace pe {
+
+// A failed creation, opening, write or close of a log file.
+class ErroEntradaSaida : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The folder of the process's executable (/proc/self/exe) followed by "LogPDV/".
+QString pastaLog();
+
+// Appends `msg` to the day's file of `pasta` for the moment `agora`: a message containing
+// "INICIO" as it is, one containing "FIM" as it is followed by an empty line, any other
+// behind the date and time "dd/mm/yyyy hh:mm:ss - " (the locale's date and time separators).
+// A folder that cannot be created writes nothing; every other failure throws
+// ErroEntradaSaida.
+void gravarNotificacao(const QString& pasta, const QDateTime& agora, const QString& msg,
+                       const QString& Nome);
+
+} // namespace pe

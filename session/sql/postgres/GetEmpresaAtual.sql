@@ -1,0 +1,1 @@
+select NORVA.Get_Empresa() EMPRESA from dual

@@ -1,0 +1,1 @@
+select Get_Empresa() EMPRESA from dual
