@@ -81,6 +81,15 @@ void TCF_Global_Form7::resizeEvent(QResizeEvent* e) {
     Bevel_Panel->setGeometry(0, 34, largura, 3);
 }
 
+void TCF_Global_Form7::keyPressEvent(QKeyEvent* e) {
+    // These windows have no cancel button: Esc does not close them.
+    if (e->key() == Qt::Key_Escape) {
+        e->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
 void TCF_Global_Form7::showEvent(QShowEvent* e) {
     if (!centralizado) {
         centralizado = true;

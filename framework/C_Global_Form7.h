@@ -33,6 +33,7 @@ protected:
     virtual bool FormKeyPress(QObject* sender, QKeyEvent* tecla);
 
     bool eventFilter(QObject* alvo, QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
 

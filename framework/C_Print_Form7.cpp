@@ -1,6 +1,8 @@
 #include "framework/C_Print_Form7.h"
 
 #include "framework/Erros.h"
+#include "framework/LiberacaoAdiada.h"
+#include "framework/U_Preview7.h"
 
 #include <QAction>
 #include <QApplication>
@@ -162,6 +164,13 @@ void TCF_Print_Form7::B_ConfiguraClick(QObject*) {
 
 void TCF_Print_Form7::ToolButton6Click(QObject*) {
     close();
+}
+
+void TCF_Print_Form7::Preview(QObject*, relatorio::Relatorio& Report) {
+    // Owned by the application (no parent), released after it closes, on every path.
+    const PonteiroAdiado<TCF_Preview7> previa(new TCF_Preview7());
+    CF_Preview7 = previa.get();
+    previa->Execute(Report);
 }
 
 } // namespace pe

@@ -1,0 +1,211 @@
+// The preview window over a real report of a few pages, driven by key strokes in its page box.
+
+#include "framework/NumEdit.h"
+#include "framework/U_Preview7.h"
+#include "framework/report/Relatorio.h"
+#include "framework/report/TppViewer.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace pe;
+using namespace pe::relatorio;
+
+namespace {
+
+// Forty 10 mm rows on A6 portrait pages: four pages, each taller than the view at page width.
+struct RelatorioDeTeste {
+    PipelineMemoria linhas;
+    Relatorio relatorio;
+
+    RelatorioDeTeste() {
+        QList<QVariantMap> dados;
+        for (int i = 1; i <= 40; ++i)
+            dados.append({{QStringLiteral("NOME"), QStringLiteral("linha %1").arg(i)}});
+        linhas.definirLinhas(dados);
+        Definicao& def = relatorio.definicao();
+        def.pagina.papel = QPageSize::A6;
+        def.pagina.orientacao = QPageLayout::Portrait;
+        def.corpo.dados = &linhas;
+        def.corpo.detalhe.nome = QStringLiteral("detalhe");
+        def.corpo.detalhe.altura = 10;
+        Elemento nome;
+        nome.tipo = TipoElemento::TextoDados;
+        nome.nome = QStringLiteral("nome");
+        nome.caixa = QRectF(2, 2, 60, 5);
+        nome.campo = QStringLiteral("NOME");
+        def.corpo.detalhe.adicionar(nome);
+    }
+};
+
+} // namespace
+
+class TestePreview7 : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<RelatorioDeTeste> dados;
+    std::unique_ptr<TCF_Preview7> previa;
+    std::unique_ptr<QSignalSpy> producoes;
+
+    QScrollBar* vertical() { return previa->ppViewer1->verticalScrollBar(); }
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+
+    // Shown as Execute shows it, without the nested loop.
+    void init() {
+        dados = std::make_unique<RelatorioDeTeste>();
+        producoes = std::make_unique<QSignalSpy>(&dados->relatorio, &Relatorio::paginasGeradas);
+        previa = std::make_unique<TCF_Preview7>();
+        previa->ppViewer1->setReport(&dados->relatorio);
+        previa->showMaximized();
+        previa->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(previa.get()));
+        QTRY_VERIFY(previa->NumEdit1->hasFocus());
+        QCOMPARE(producoes->count(), 1);
+        QCOMPARE(previa->ppViewer1->PageCount(), 4);
+        QVERIFY(vertical()->maximum() > 0);
+    }
+    void cleanup() {
+        previa.reset();
+        producoes.reset();
+        dados.reset();
+    }
+
+    void aberturaPorExecute() {
+        cleanup(); // this one runs through Execute's own modal loop
+        dados = std::make_unique<RelatorioDeTeste>();
+        QSignalSpy geradas(&dados->relatorio, &Relatorio::paginasGeradas);
+        TCF_Preview7 janela;
+        QStringList vistos;
+        QTimer::singleShot(0, &janela, [&] {
+            QVERIFY(QTest::qWaitForWindowActive(&janela));
+            QTRY_VERIFY(janela.NumEdit1->hasFocus());
+            vistos << janela.NumEdit1->text() << janela.AdrockComboBox1->currentText()
+                   << janela.L_Status->text() << QString::number(geradas.count());
+            QTest::keyClick(janela.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+            vistos << QString::number(janela.AdrockComboBox1->hasFocus());
+            QTest::keyClick(janela.AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
+            vistos << QString::number(janela.NumEdit1->hasFocus());
+            QTest::keyClick(janela.NumEdit1, Qt::Key_Escape);
+        });
+        janela.Execute(dados->relatorio);
+        QCOMPARE(vistos, (QStringList{"1", "Largura da Página", "Página 1 de 4", "1", "1", "1"}));
+        QVERIFY(!janela.isVisible());
+        QVERIFY(janela.isMaximized() || janela.windowState() & Qt::WindowMaximized);
+        QCOMPARE(geradas.count(), 1);
+    }
+
+    void teclasDePagina_data() {
+        QTest::addColumn<QList<int>>("teclas"); // key codes; Ctrl / Ctrl+Shift encoded below
+        QTest::addColumn<QList<int>>("modificadores");
+        QTest::addColumn<int>("pagina");
+        QTest::addColumn<QString>("posicao"); // "topo", "fundo" or "meio"
+        const int ctrl = Qt::ControlModifier;
+        const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        QTest::newRow("ctrl+end vai a ultima")
+            << QList<int>{Qt::Key_End} << QList<int>{ctrl} << 4 << "topo";
+        QTest::newRow("ctrl+shift+end so rola")
+            << QList<int>{Qt::Key_End} << QList<int>{ctrlShift} << 1 << "fundo";
+        QTest::newRow("ctrl+shift+home so rola")
+            << QList<int>{Qt::Key_End, Qt::Key_Home} << QList<int>{0, ctrlShift} << 1 << "topo";
+        QTest::newRow("page down no fim da ultima")
+            << QList<int>{Qt::Key_End, Qt::Key_End, Qt::Key_PageDown} << QList<int>{ctrl, 0, 0} << 4
+            << "topo";
+        QTest::newRow("page down no fim vai a proxima")
+            << QList<int>{Qt::Key_End, Qt::Key_PageDown} << QList<int>{0, 0} << 2 << "topo";
+        QTest::newRow("page down no meio rola")
+            << QList<int>{Qt::Key_PageDown} << QList<int>{0} << 1 << "meio";
+        QTest::newRow("page up no topo da primeira")
+            << QList<int>{Qt::Key_PageUp} << QList<int>{0} << 1 << "fundo";
+        QTest::newRow("page up no topo volta uma")
+            << QList<int>{Qt::Key_PageDown, Qt::Key_Home, Qt::Key_PageUp} << QList<int>{0, 0, 0}
+            << 1 << "fundo";
+        QTest::newRow("ctrl+home vai a primeira")
+            << QList<int>{Qt::Key_End, Qt::Key_Home} << QList<int>{ctrl, ctrl} << 1 << "topo";
+    }
+
+    void teclasDePagina() {
+        QFETCH(QList<int>, teclas);
+        QFETCH(QList<int>, modificadores);
+        QFETCH(int, pagina);
+        QFETCH(QString, posicao);
+        for (qsizetype i = 0; i < teclas.size(); ++i)
+            QTest::keyClick(previa->NumEdit1, Qt::Key(teclas[i]),
+                            Qt::KeyboardModifiers(modificadores[i]));
+        QCOMPARE(previa->ppViewer1->AbsolutePageNo(), pagina);
+        QCOMPARE(previa->NumEdit1->Value(), double(pagina));
+        const int valor = vertical()->value();
+        if (posicao == QLatin1String("topo"))
+            QCOMPARE(valor, 0);
+        else if (posicao == QLatin1String("fundo"))
+            QCOMPARE(valor, vertical()->maximum());
+        else
+            QVERIFY(valor > 0 && valor < vertical()->maximum());
+        QCOMPARE(producoes->count(), 1);
+    }
+
+    void paginaDigitada() {
+        QSignalSpy bipes(previa->NumEdit1, &TNumEdit::bipe);
+        QTest::keyClick(previa->NumEdit1, '3');
+        QTest::keyClick(previa->NumEdit1, Qt::Key_Return);
+        QCOMPARE(previa->ppViewer1->AbsolutePageNo(), 3);
+        QCOMPARE(bipes.count(), 1); // the Enter character itself is refused
+
+        previa->NumEdit1->selectAll();
+        QTest::keyClick(previa->NumEdit1, '2');
+        QTest::keyClick(previa->NumEdit1, Qt::Key_Tab);
+        QVERIFY(previa->AdrockComboBox1->hasFocus());
+        QCOMPARE(previa->ppViewer1->AbsolutePageNo(), 2);
+
+        // Coming back selects the whole number, so typing replaces it.
+        QTest::keyClick(previa->AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(previa->NumEdit1->selectedText(), QStringLiteral("2"));
+        QCOMPARE(producoes->count(), 1);
+    }
+
+    void zoom() {
+        TppViewer* viewer = previa->ppViewer1;
+        QTest::keyClick(previa->NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(previa->AdrockComboBox1, 'T');
+        QCOMPARE(previa->AdrockComboBox1->currentText(), QStringLiteral("Tamanho Normal"));
+        QCOMPARE(viewer->ZoomSetting(), TppViewer::zsPercentage);
+        QCOMPARE(viewer->ZoomPercentage(), 100);
+        QVERIFY(previa->NumEdit1->hasFocus());
+        const QSize normal = viewer->imagemPaginaAtual().size();
+
+        QTest::keyClick(previa->NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(previa->AdrockComboBox1, Qt::Key_End);
+        QCOMPARE(viewer->ZoomPercentage(), 150);
+        QTest::keyClick(previa->NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(previa->AdrockComboBox1, Qt::Key_Up);
+        QCOMPARE(previa->AdrockComboBox1->currentText(), QStringLiteral("100%"));
+        QCOMPARE(viewer->ZoomPercentage(), 100);
+        QCOMPARE(viewer->imagemPaginaAtual().size(), normal);
+
+        QTest::keyClick(previa->NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(previa->AdrockComboBox1, Qt::Key_Home);
+        QCOMPARE(previa->AdrockComboBox1->currentText(), QStringLiteral("Largura da Página"));
+        QCOMPARE(viewer->ZoomSetting(), TppViewer::zsPageWidth);
+        QVERIFY(previa->NumEdit1->hasFocus());
+        QCOMPARE(producoes->count(), 1);
+    }
+
+    void botoesDeNavegacao() {
+        QTest::mouseClick(previa->SpeedButton6, Qt::LeftButton);
+        QCOMPARE(previa->NumEdit1->Value(), 4.0);
+        QTest::mouseClick(previa->SpeedButton4, Qt::LeftButton);
+        QCOMPARE(previa->L_Status->text(), QStringLiteral("Página 3 de 4"));
+        QTest::mouseClick(previa->SpeedButton3, Qt::LeftButton);
+        QTest::mouseClick(previa->SpeedButton5, Qt::LeftButton);
+        QCOMPARE(previa->ppViewer1->AbsolutePageNo(), 2);
+    }
+};
+
+QTEST_MAIN(TestePreview7)
+#include "tst_preview7.moc"

@@ -1,0 +1,188 @@
+// The report parameter window base: its tool bar, the detached menu, and the guard around the
+// derived window's report handler.
+
+#include "framework/C_Print_Form7.h"
+#include "framework/Erros.h"
+#include "framework/NumEdit.h"
+#include "framework/U_Preview7.h"
+#include "framework/report/Relatorio.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace pe;
+
+namespace {
+
+// A derived window as report windows are written: one handler bound to both buttons, which
+// calls the base's handler first.
+class JanelaRelatorio : public TCF_Print_Form7 {
+public:
+    JanelaRelatorio() {
+        editor = new QLineEdit(this);
+        editor->setGeometry(99, 66, 100, 22);
+        connect(editor, &QLineEdit::editingFinished, this,
+                [this] { valorConfirmado = editor->text(); });
+        vincularClique(B_Visualiza, [this](QObject* s) { B_ImprimeClick(s); });
+    }
+    void B_ImprimeClick(QObject* Sender) override {
+        TCF_Print_Form7::B_ImprimeClick(Sender);
+        remetentes.push_back(Sender);
+        valoresLidos.push_back(valorConfirmado);
+        if (durante)
+            durante();
+        concluidos++;
+    }
+    QLineEdit* editor;
+    QString valorConfirmado;
+    std::vector<QObject*> remetentes;
+    QStringList valoresLidos;
+    std::function<void()> durante;
+    int concluidos = 0;
+};
+
+} // namespace
+
+class TestePrintForm7 : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<JanelaRelatorio> janela;
+    QStringList erros;
+
+private Q_SLOTS:
+    void init() {
+        erros.clear();
+        definirReceptorErro([this](const QString& m) { erros << m; });
+        janela = criarJanela<JanelaRelatorio>();
+        janela->show();
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+    }
+    void cleanup() {
+        janela.reset();
+        restaurarReceptorErro();
+    }
+
+    void barraDeFerramentas() {
+        QCOMPARE(janela->windowTitle(), QStringLiteral("Relatorio"));
+        QCOMPARE(janela->size(), QSize(481, 199));
+        QVERIFY(!(janela->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(janela->windowFlags() & Qt::WindowMaximizeButtonHint));
+        const struct {
+            QToolButton* botao;
+            int esquerda;
+            const char* legenda;
+            const char* dica;
+        } botoes[] = {
+            {janela->B_Visualiza, 5, "&Visualiza", "Exibir o relatório em vídeo"},
+            {janela->B_Imprime, 70, "&Imprime", "Imprimir o relatório"},
+            {janela->B_Sair, 143, "&Sair", "Fechar a janela"},
+        };
+        for (const auto& b : botoes) {
+            QCOMPARE(b.botao->geometry().topLeft().x(), b.esquerda);
+            QCOMPARE(b.botao->size(), QSize(65, 26));
+            QCOMPARE(b.botao->text(), QString::fromUtf8(b.legenda));
+            QCOMPARE(b.botao->toolTip(), QString::fromUtf8(b.dica));
+            QVERIFY(b.botao->font().bold());
+            QCOMPARE(b.botao->palette().color(QPalette::ButtonText), QColor(0, 0, 128));
+        }
+        QCOMPARE(janela->Template_Separator2->geometry().x(), 135);
+    }
+
+    void aceleradorChamaManipulador() {
+        janela->editor->setFocus();
+        QTest::keyClick(janela->editor, Qt::Key_V, Qt::AltModifier);
+        QTRY_COMPARE(janela->concluidos, 1);
+        QCOMPARE(janela->remetentes.at(0), janela->B_Visualiza);
+    }
+
+    void segundoCliqueIgnorado() {
+        janela->durante = [this] {
+            QTest::mouseClick(janela->B_Visualiza, Qt::LeftButton);
+            QTest::mouseClick(janela->B_Imprime, Qt::LeftButton);
+        };
+        QTest::mouseClick(janela->B_Imprime, Qt::LeftButton);
+        QCOMPARE(janela->concluidos, 1);
+        QCOMPARE(janela->remetentes.size(), size_t(1));
+        QCOMPARE(janela->remetentes.at(0), janela->B_Imprime);
+        QVERIFY(erros.isEmpty());
+    }
+
+    void falhaLiberaOsBotoes() {
+        janela->durante = [] { throw Erro(QStringLiteral("falhou")); };
+        QTest::mouseClick(janela->B_Visualiza, Qt::LeftButton);
+        QCOMPARE(erros, QStringList{QStringLiteral("falhou")});
+        janela->durante = nullptr;
+        QTest::mouseClick(janela->B_Imprime, Qt::LeftButton);
+        QTest::mouseClick(janela->B_Visualiza, Qt::LeftButton);
+        QCOMPARE(janela->concluidos, 2);
+        QVERIFY(janela->isVisible());
+    }
+
+    void itemDeMenuPassaOBotao() {
+        janela->Visualiza1->trigger();
+        janela->Imprime1->trigger();
+        QCOMPARE(janela->remetentes.size(), size_t(2));
+        QCOMPARE(janela->remetentes.at(0), janela->B_Visualiza);
+        QCOMPARE(janela->remetentes.at(1), janela->B_Imprime);
+    }
+
+    void editorConfirmadoAntes() {
+        janela->editor->setFocus();
+        QTest::keyClicks(janela->editor, QStringLiteral("42"));
+        QVERIFY(janela->valorConfirmado.isEmpty());
+        QTest::mouseClick(janela->B_Visualiza, Qt::LeftButton);
+        QCOMPARE(janela->valoresLidos, QStringList{QStringLiteral("42")});
+    }
+
+    void menuDesligado() {
+        janela->editor->setFocus();
+        QTest::keyClick(janela->editor, Qt::Key_I, Qt::ControlModifier);
+        QTest::keyClick(janela->editor, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(janela->editor, Qt::Key_F4, Qt::ControlModifier);
+        QTest::qWait(200);
+        QCOMPARE(janela->concluidos, 0);
+        QVERIFY(janela->isVisible());
+        QTest::mouseClick(janela.get(), Qt::RightButton, {}, QPoint(300, 150));
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    }
+
+    void sairFecha() {
+        QTest::mouseClick(janela->B_Sair, Qt::LeftButton);
+        QVERIFY(!janela->isVisible());
+    }
+
+    // The preview lives for one showing and is released afterwards.
+    void previewModal() {
+        relatorio::Relatorio vazio;
+        QPointer<TCF_Preview7> vista;
+        QTimer::singleShot(0, janela.get(), [&] {
+            vista = CF_Preview7;
+            QVERIFY(vista);
+            QVERIFY(QTest::qWaitForWindowActive(vista));
+            QTest::keyClick(vista->NumEdit1, Qt::Key_Escape);
+        });
+        janela->Preview(janela->B_Visualiza, vazio);
+        QVERIFY(vista);
+        QVERIFY(!vista->isVisible());
+        QTRY_VERIFY(!vista);
+        QVERIFY(erros.isEmpty());
+    }
+
+    void baseSemManipulador() {
+        auto base = criarJanela<TCF_Print_Form7>();
+        base->show();
+        QTest::mouseClick(base->B_Visualiza, Qt::LeftButton);
+        base->Imprime1->trigger();
+        QVERIFY(base->isVisible());
+        QVERIFY(erros.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestePrintForm7)
+#include "tst_print_form7.moc"
