@@ -40,6 +40,13 @@ start)
         chown postgres: "$dir"
     fi
     como_dono "$bin/initdb" -D "$dados" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1
+    # The superuser logs in without a password; every other user must give the right one.
+    como_dono tee "$dados/pg_hba.conf" >/dev/null <<'HBA'
+local all postgres trust
+host all postgres 127.0.0.1/32 trust
+local all all scram-sha-256
+host all all 127.0.0.1/32 scram-sha-256
+HBA
     porta=$(porta_livre)
     como_dono "$bin/pg_ctl" -D "$dados" -l "$dir/servidor.log" -w \
         -o "-c listen_addresses=127.0.0.1 -p $porta -k $dir -c fsync=off -c max_connections=200" start >/dev/null

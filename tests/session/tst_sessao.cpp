@@ -1,0 +1,337 @@
+// The session data module on both stand-ins: initialisation, company, role, staging, worker
+// connection, type mapping and the lookups.
+
+#include "SessaoTeste.h"
+#include "session/Consulta.h"
+#include "session/Lookups.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QTest>
+
+using pe::Consulta;
+using pe::Dialeto;
+
+namespace {
+
+QVariant umValor(pe::Conexao& conexao, const QString& sql) {
+    Consulta q(conexao, sql);
+    q.executar();
+    if (!q.proxima())
+        return {};
+    return q.valor(0);
+}
+
+QString empresaSql(Dialeto d) {
+    return d == Dialeto::Postgres ? "SELECT norva.get_empresa() FROM dual"
+                                  : "SELECT get_empresa() FROM dual";
+}
+
+QByteArray bitmap(const QColor& cor) {
+    QImage imagem(5, 3, QImage::Format_RGB32);
+    imagem.fill(cor);
+    QByteArray dados;
+    QBuffer buffer(&dados);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "BMP");
+    return dados;
+}
+
+} // namespace
+
+class TstSessao : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void empresaPadrao_data();
+    void empresaPadrao();
+    void setEmpresaDuraAteReabrir_data() { pe::teste::adicionarDialetos(); }
+    void setEmpresaDuraAteReabrir();
+    void senhaPapelErrada_data() { pe::teste::adicionarDialetos(); }
+    void senhaPapelErrada();
+    void loginRecusado_data() { pe::teste::adicionarDialetos(); }
+    void loginRecusado();
+    void stagingPrivadoDaSessao_data() { pe::teste::adicionarDialetos(); }
+    void stagingPrivadoDaSessao();
+    void conexaoWorkerNormal_data() { pe::teste::adicionarDialetos(); }
+    void conexaoWorkerNormal();
+    void tiposMapeados_data() { pe::teste::adicionarDialetos(); }
+    void tiposMapeados();
+    void logoDaEmpresa_data() { pe::teste::adicionarDialetos(); }
+    void logoDaEmpresa();
+    void relogioDoServidor_data() { pe::teste::adicionarDialetos(); }
+    void relogioDoServidor();
+    void permissaoEmpresa_data() { pe::teste::adicionarDialetos(); }
+    void permissaoEmpresa();
+};
+
+void TstSessao::empresaPadrao_data() {
+    pe::teste::adicionarColunaDialeto();
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QLocale>("local");
+    QTest::addColumn<double>("esperada");
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    const QLocale eua(QLocale::English, QLocale::UnitedStates);
+    for (const auto& [nome, dialeto] :
+         {std::pair{"sqlite", Dialeto::Sqlite}, std::pair{"postgres", Dialeto::Postgres}}) {
+        QTest::addRow("%s 12", nome) << dialeto << "12" << brasil << 12.0;
+        QTest::addRow("%s absent", nome) << dialeto << QString() << brasil << 0.0;
+        QTest::addRow("%s 12,5 decimal comma", nome) << dialeto << "12,5" << brasil << 12.5;
+        QTest::addRow("%s 12,5 decimal point", nome) << dialeto << "12,5" << eua << 0.0;
+        QTest::addRow("%s not a number", nome) << dialeto << "doze" << brasil << 0.0;
+    }
+}
+
+void TstSessao::empresaPadrao() {
+    QFETCH(Dialeto, dialeto);
+    QFETCH(QString, texto);
+    QFETCH(QLocale, local);
+    QFETCH(double, esperada);
+    PE_EXIGIR_DIALETO(dialeto);
+    const QLocale anterior;
+    QLocale::setDefault(local);
+    SessaoTeste s(dialeto);
+    s.abrir(texto);
+    QLocale::setDefault(anterior);
+    QCOMPARE(umValor(s.global.DBXConnection(), empresaSql(dialeto)).toDouble(), esperada);
+    QCOMPARE(pe::GetEmpresaAtual(), static_cast<int>(esperada));
+}
+
+void TstSessao::setEmpresaDuraAteReabrir() {
+    QFETCH(Dialeto, dialeto);
+    PE_EXIGIR_DIALETO(dialeto);
+    SessaoTeste s(dialeto);
+    s.abrir("12");
+    s.global.SetEmpresa(7);
+    QCOMPARE(pe::GetEmpresaAtual(), 7);
+    s.global.DBXConnection().fechar();
+    // Closed: the lookup opens it again, and the opening selects the default company.
+    QCOMPARE(pe::GetEmpresaAtual(), 12);
+    QVERIFY_THROWS_EXCEPTION(pe::ErroBanco, s.global.SetEmpresa(-1));
+}
+
+void TstSessao::senhaPapelErrada() {
+    QFETCH(Dialeto, dialeto);
+    PE_EXIGIR_DIALETO(dialeto);
+    SessaoTeste s(dialeto);
+    s.banco.executar("INSERT INTO norva_fis.empresa (codigo_empresa, razao_social) "
+                     "VALUES (12, 'X')");
+    const QByteArray errada = "ERRADA" + s.banco.senhaPapel().toUtf8();
+    qputenv("PREEMBARQUE_ROLE_PASSWORD", errada);
+    pe::Conexao& c = s.global.DBXConnection();
+    try {
+        s.abrir("12");
+        QFAIL("opening with a wrong role password succeeded");
+    } catch (const pe::ErroBanco& e) {
+        QVERIFY2(e.mensagem().contains("ORA-01979"), qPrintable(e.mensagem()));
+        QVERIFY(!e.mensagem().contains(QString::fromUtf8(errada)));
+    }
+    QVERIFY(c.aberta());
+    // The session runs on, without language settings or company, and without the role even
+    // after the setting is corrected: nothing retries until the connection reopens.
+    qputenv("PREEMBARQUE_ROLE_PASSWORD", s.banco.senhaPapel().toUtf8());
+    QVERIFY(umValor(c, empresaSql(dialeto)).isNull());
+    QCOMPARE(umValor(c, "SELECT to_char(0.5) FROM dual").toString(), ".5");
+    QVERIFY_THROWS_EXCEPTION(pe::ErroBanco,
+                             umValor(c, "SELECT razao_social FROM norva_fis.empresa"));
+    c.fechar();
+    QCOMPARE(umValor(c, "SELECT razao_social FROM norva_fis.empresa").toString(), "X");
+    QCOMPARE(umValor(c, "SELECT to_char(0.5) FROM dual").toString(), ",5");
+}
+
+void TstSessao::loginRecusado() {
+    QFETCH(Dialeto, dialeto);
+    PE_EXIGIR_DIALETO(dialeto);
+    SessaoTeste s(dialeto);
+    pe::Conexao& c = s.global.DBXConnection();
+    const QString errada = s.banco.senha() + "x";
+    c.definirParametro("Password", errada);
+    try {
+        c.abrir();
+        QFAIL("a wrong login password was accepted");
+    } catch (const pe::ErroBanco& e) {
+        QVERIFY(!e.mensagem().isEmpty());
+        QVERIFY(!e.mensagem().contains(errada));
+    }
+    QVERIFY(!c.aberta());
+    // A database that is not there, or a server that does not answer: one clear message.
+    const QString ausente = dialeto == Dialeto::Sqlite
+                                ? "sqlite:" + QDir::tempPath() + "/nao-existe/erp.sqlite"
+                                : QString("postgresql://127.0.0.1:1/erp");
+    c.definirParametro("Password", s.banco.senha());
+    c.definirParametro("Database", ausente);
+    try {
+        c.abrir();
+        QFAIL("opening a missing database succeeded");
+    } catch (const pe::ErroBanco& e) {
+        QVERIFY(!e.mensagem().isEmpty());
+        QVERIFY(!e.mensagem().contains(s.banco.senha()));
+        if (dialeto == Dialeto::Sqlite)
+            QVERIFY2(e.mensagem().contains("não encontrado"), qPrintable(e.mensagem()));
+    }
+    QVERIFY(!c.aberta());
+}
+
+void TstSessao::stagingPrivadoDaSessao() {
+    QFETCH(Dialeto, dialeto);
+    PE_EXIGIR_DIALETO(dialeto);
+    SessaoTeste s(dialeto);
+    pe::TGlobal_Library outra;
+    pe::Conexao& a = s.global.DBXConnection();
+    pe::Conexao& b = outra.DBXConnection();
+    b.substituirParametros(a.parametros());
+    const auto inserir = [](pe::Conexao& c, double numero) {
+        Consulta q(c, "INSERT INTO norva.clausula_in (chave, numero) VALUES (1, :numero)");
+        q.definirNumero("numero", numero);
+        q.executar();
+    };
+    const auto lista = [](pe::Conexao& c) {
+        Consulta q(c, "SELECT numero FROM norva.clausula_in WHERE chave = 1 ORDER BY numero");
+        q.executar();
+        QList<double> numeros;
+        while (q.proxima())
+            numeros << q.valor(0).toDouble();
+        return numeros;
+    };
+    inserir(a, 10);
+    inserir(b, 20);
+    inserir(a, 11);
+    inserir(b, 21);
+    QCOMPARE(lista(a), (QList<double>{10, 11}));
+    QCOMPARE(lista(b), (QList<double>{20, 21}));
+    Consulta(a, "DELETE FROM norva.clausula_in WHERE chave = 1").executar();
+    QVERIFY(lista(a).isEmpty());
+    QCOMPARE(lista(b), (QList<double>{20, 21}));
+    // A new session starts with an empty list.
+    a.fechar();
+    inserir(b, 22);
+    QVERIFY(lista(a).isEmpty());
+}
+
+void TstSessao::conexaoWorkerNormal() {
+    QFETCH(Dialeto, dialeto);
+    PE_EXIGIR_DIALETO(dialeto);
+    SessaoTeste s(dialeto);
+    s.banco.executar("INSERT INTO norva_fis.empresa (codigo_empresa) VALUES (12)");
+    s.abrir("12");
+    pe::Conexao& worker = s.global.SQLconectionThreads();
+    QVERIFY(!worker.aberta());
+    worker.abrir();
+    QVERIFY(worker.aberta());
+    const pe::ParametrosConexao& p = worker.parametros();
+    const pe::ParametrosConexao& sessao = s.global.DBXConnection().parametros();
+    for (const char* nome : {"Database", "User_Name", "Password", "DEFAULT COMPANY"})
+        QCOMPARE(p.valor(nome), sessao.valor(nome));
+    QCOMPARE(p.valor("EnableBCD"), "False");
+    QVERIFY(!p.contem("RowsetSize"));
+    // No initialisation ran on it: no company, no role.
+    QVERIFY(umValor(worker, empresaSql(dialeto)).isNull());
+    QVERIFY_THROWS_EXCEPTION(pe::ErroBanco,
+                             umValor(worker, "SELECT codigo_empresa FROM norva_fis.empresa"));
+    // ... unless a caller runs it on purpose.
+    s.global.SQLconectionThreadsAfterConnect(worker);
+    QCOMPARE(umValor(worker, empresaSql(dialeto)).toInt(), 12);
+}
+
+void TstSessao::tiposMapeados() {
+    QFETCH(Dialeto, dialeto);
+    PE_EXIGIR_DIALETO(dialeto);
+    SessaoTeste s(dialeto);
+    s.banco.executar("INSERT INTO norva_pcp.lote_entrada (id_lote_entrada, peso, data_impressa) "
+                     "VALUES (123456789, 12.5, '2026-12-13')");
+    s.banco.executar("INSERT INTO norva_pec.destino_abate (id_destino_abate, descricao) "
+                     "VALUES (4, 'UE')");
+    s.banco.executar("INSERT INTO norva_fis.empresa (codigo_empresa) VALUES (12)");
+    s.abrir("12");
+    Consulta q(s.global.DBXConnection(),
+               "SELECT e.codigo_empresa, d.id_destino_abate, l.id_lote_entrada, l.peso, "
+               "l.data_impressa, d.descricao "
+               "FROM norva_fis.empresa e, norva_pec.destino_abate d, norva_pcp.lote_entrada l");
+    q.executar();
+    QVERIFY(q.proxima());
+    QCOMPARE(q.valor("codigo_empresa").metaType().id(), QMetaType::Short);
+    QCOMPARE(q.valor("codigo_empresa").toInt(), 12);
+    QCOMPARE(q.valor("id_destino_abate").metaType().id(), QMetaType::Int);
+    QCOMPARE(q.valor("id_lote_entrada").metaType().id(), QMetaType::LongLong);
+    QCOMPARE(q.valor("id_lote_entrada").toLongLong(), 123456789LL);
+    QCOMPARE(q.valor("peso").metaType().id(), QMetaType::Double);
+    QCOMPARE(q.valor("peso").toDouble(), 12.5);
+    QCOMPARE(q.valor("data_impressa").toDate(), QDate(2026, 12, 13));
+    QCOMPARE(q.valor("descricao").toString(), "UE");
+    // Computed values have no declared precision: they come as doubles.
+    Consulta soma(s.global.DBXConnection(), "SELECT sum(peso) FROM norva_pcp.lote_entrada");
+    soma.executar();
+    QVERIFY(soma.proxima());
+    QCOMPARE(soma.valor(0).toDouble(), 12.5);
+}
+
+void TstSessao::logoDaEmpresa() {
+    QFETCH(Dialeto, dialeto);
+    PE_EXIGIR_DIALETO(dialeto);
+    SessaoTeste s(dialeto);
+    const QByteArray bmp = bitmap(Qt::red);
+    QByteArray prefixado("\x01\x00\x00\x01", 4);
+    const qint32 tamanho = static_cast<qint32>(bmp.size());
+    prefixado.append(reinterpret_cast<const char*>(&tamanho), 4).append(bmp);
+    QSqlQuery q(s.banco.admin());
+    q.prepare("INSERT INTO norva_fis.empresa (codigo_empresa, logotipo) VALUES (:c, :l)");
+    const QList<QPair<int, QVariant>> empresas = {
+        {1, bmp}, {2, prefixado}, {3, QVariant(QMetaType(QMetaType::QByteArray))}};
+    for (const auto& [codigo, logotipo] : empresas) {
+        q.bindValue(":c", codigo);
+        q.bindValue(":l", logotipo);
+        QVERIFY(q.exec());
+    }
+    s.abrir("1");
+    const auto simples = pe::GetLogoEmpresa();
+    QVERIFY(simples.has_value());
+    QCOMPARE(simples->size(), QSize(5, 3));
+    QCOMPARE(simples->pixelColor(2, 1), QColor(Qt::red));
+    s.global.SetEmpresa(2);
+    const auto comPrefixo = pe::GetLogoEmpresa();
+    QVERIFY(comPrefixo.has_value());
+    QCOMPARE(comPrefixo->convertToFormat(QImage::Format_RGB32),
+             simples->convertToFormat(QImage::Format_RGB32));
+    s.global.SetEmpresa(3);
+    QVERIFY(!pe::GetLogoEmpresa().has_value());
+    s.global.SetEmpresa(4);
+    QVERIFY(!pe::GetLogoEmpresa().has_value());
+}
+
+void TstSessao::relogioDoServidor() {
+    QFETCH(Dialeto, dialeto);
+    PE_EXIGIR_DIALETO(dialeto);
+    SessaoTeste s(dialeto);
+    // Before any login the lookup opens the session with the parameters it holds.
+    s.banco.deslocarRelogio(-5 * 3600);
+    const double servidor = pe::GetDataHoraServidor();
+    QVERIFY(s.global.DBXConnection().aberta());
+    const double local = pe::paraDiasDelphi(QDateTime::currentDateTime());
+    QVERIFY2(qAbs(local - 5.0 / 24 - servidor) < 10.0 / 86400,
+             qPrintable(QString::number(local - servidor)));
+    const QDateTime lido = pe::deDiasDelphi(servidor);
+    QCOMPARE(lido.time().msec(), 0);
+}
+
+void TstSessao::permissaoEmpresa() {
+    QFETCH(Dialeto, dialeto);
+    PE_EXIGIR_DIALETO(dialeto);
+    SessaoTeste s(dialeto);
+    s.banco.concederEmpresa(12);
+    s.abrir("12");
+    const QString sql = dialeto == Dialeto::Postgres
+                            ? "SELECT norva.permissao_empresa(:c), norva.usuario() FROM dual"
+                            : "SELECT permissao_empresa(:c), usuario() FROM dual";
+    for (const auto& [codigo, esperado] : {std::pair{12.0, 1}, std::pair{13.0, 0}}) {
+        Consulta q(s.global.DBXConnection(), sql);
+        q.definirNumero("c", codigo);
+        q.executar();
+        QVERIFY(q.proxima());
+        QCOMPARE(q.valor(0).toInt(), esperado);
+        QCOMPARE(q.valor(1).toString(), s.banco.usuario().toUpper());
+    }
+}
+
+QTEST_GUILESS_MAIN(TstSessao)
+#include "tst_sessao.moc"

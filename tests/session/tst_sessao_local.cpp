@@ -1,0 +1,267 @@
+// Session parts that need no database: parameter lists, the offline worker parameters, the
+// type mapping rules, logo decoding, settings and the notification log.
+
+#include "framework/Erros.h"
+#include "session/Configuracao.h"
+#include "session/Global_Library.h"
+#include "session/LogNotificacao.h"
+#include "session/Lookups.h"
+#include "session/MapeamentoTipos.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(pe::TipoMapeado)
+
+namespace {
+
+QByteArray imagem(const char* formato) {
+    QImage i(4, 4, QImage::Format_RGB32);
+    i.fill(Qt::blue);
+    QByteArray dados;
+    QBuffer buffer(&dados);
+    buffer.open(QIODevice::WriteOnly);
+    i.save(&buffer, formato);
+    return dados;
+}
+
+QByteArray prefixo(qint32 tamanho) {
+    QByteArray p("\x01\x00\x00\x01", 4);
+    return p.append(reinterpret_cast<const char*>(&tamanho), 4);
+}
+
+QByteArray ler(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TstSessaoLocal : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void parametrosSemDistinguirCaixa();
+    void workerOffline_data();
+    void workerOffline();
+    void inicializacaoOfflineNadaFaz();
+    void regrasDeTipo_data();
+    void regrasDeTipo();
+    void logotipo_data();
+    void logotipo();
+    void configuracao();
+    void logBlocoDoDia();
+    void logNomesDosArquivos();
+    void logSeparadoresDoLocal();
+    void logFalhas();
+    void saveLogAoLadoDoExecutavel();
+};
+
+void TstSessaoLocal::parametrosSemDistinguirCaixa() {
+    pe::ParametrosConexao p;
+    QVERIFY(p.definir("DataBase", "a"));
+    QVERIFY(p.definir("User_Name", "u"));
+    QVERIFY(p.definir("DATABASE", "b"));
+    QVERIFY(!p.definir("database", "b"));
+    QCOMPARE(p.itens().size(), 2);
+    QCOMPARE(p.itens().at(0), (QPair<QString, QString>{"DataBase", "b"}));
+    QVERIFY(p.remover("user_name"));
+    QVERIFY(!p.contem("User_Name"));
+    QCOMPARE(p.valor("User_Name"), QString());
+}
+
+void TstSessaoLocal::workerOffline_data() {
+    QTest::addColumn<QString>("empresa");
+    QTest::newRow("with company") << "12";
+    QTest::newRow("without company") << "";
+}
+
+void TstSessaoLocal::workerOffline() {
+    QFETCH(QString, empresa);
+    qputenv("PREEMBARQUE_OFFLINE_PASSWORD", "segredo-offline");
+    pe::TGlobal_Library g;
+    pe::Conexao& sessao = g.DBXConnection();
+    sessao.definirParametro("Database", "sqlite:/tmp/erp.sqlite");
+    sessao.definirParametro("User_Name", "JOAO");
+    if (!empresa.isEmpty())
+        sessao.definirParametro("DEFAULT COMPANY", empresa);
+    g.setEPDVOFFLine(true);
+    pe::Conexao& worker = g.SQLconectionThreads();
+    g.SQLconectionThreadsBeforeConnect(worker);
+    qunsetenv("PREEMBARQUE_OFFLINE_PASSWORD");
+    QList<QPair<QString, QString>> esperado = {
+        {"DataBase", "sqlite:/tmp/erp.sqlite"},
+        {"User_Name", "NORVA$PDV"},
+        {"Password", "segredo-offline"},
+        {"DriverName", "Oracle (Core Lab)"},
+        {"RowsetSize", "20"},
+        {"BlobSize", "-1"},
+        {"ErrorResourceFile", ""},
+        {"Oracle TransIsolation", "ReadCommited"},
+        {"OS Authentication", "False"},
+        {"Multiple Transaction", "False"},
+        {"Trim Char", "False"},
+        {"ConnectionName", "Oracle (Core Lab)"},
+        {"LibraryName", "dbexpoda.dll"},
+        {"GetDriverFunc", "getSQLDriverORA"},
+    };
+    if (!empresa.isEmpty())
+        esperado.append(QPair<QString, QString>("DEFAULT COMPANY", empresa));
+    esperado.append(QPair<QString, QString>("EnableBCD", "False"));
+    QCOMPARE(worker.parametros().itens(), esperado);
+}
+
+void TstSessaoLocal::inicializacaoOfflineNadaFaz() {
+    pe::TGlobal_Library g;
+    g.setEPDVOFFLine(true);
+    pe::Conexao semBanco("x");
+    // No statement may run: this connection has no database and would fail to open.
+    g.DBXConnectionAfterConnect(semBanco);
+    QVERIFY(!semBanco.aberta());
+}
+
+void TstSessaoLocal::regrasDeTipo_data() {
+    QTest::addColumn<int>("precisao");
+    QTest::addColumn<int>("escala");
+    QTest::addColumn<pe::TipoMapeado>("tipo");
+    using T = pe::TipoMapeado;
+    QTest::newRow("2 digits") << 2 << 0 << T::Int8;
+    QTest::newRow("3 digits") << 3 << 0 << T::Int16;
+    QTest::newRow("4 digits") << 4 << 0 << T::Int16;
+    QTest::newRow("5 digits") << 5 << 0 << T::Int32;
+    QTest::newRow("8 digits") << 8 << 0 << T::Int32;
+    QTest::newRow("9 digits stays decimal") << 9 << 0 << T::Decimal;
+    QTest::newRow("scale 2") << 15 << 2 << T::Double;
+    QTest::newRow("scale 38") << 38 << 38 << T::Double;
+    QTest::newRow("unknown precision") << -1 << -1 << T::Double;
+}
+
+void TstSessaoLocal::regrasDeTipo() {
+    QFETCH(int, precisao);
+    QFETCH(int, escala);
+    QFETCH(pe::TipoMapeado, tipo);
+    QCOMPARE(pe::tipoDecimal(precisao, escala), tipo);
+}
+
+void TstSessaoLocal::logotipo_data() {
+    QTest::addColumn<QByteArray>("conteudo");
+    QTest::addColumn<bool>("imagem");
+    const QByteArray bmp = imagem("BMP");
+    QTest::newRow("bitmap") << bmp << true;
+    QTest::newRow("prefixed bitmap") << prefixo(bmp.size()) + bmp << true;
+    QTest::newRow("prefix with a wrong size") << prefixo(bmp.size() + 1) + bmp << false;
+    QTest::newRow("png") << imagem("PNG") << false;
+    QTest::newRow("jpeg") << imagem("JPG") << false;
+    QTest::newRow("garbage") << QByteArray("BM not really a bitmap") << false;
+    QTest::newRow("short") << QByteArray("BM") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TstSessaoLocal::logotipo() {
+    QFETCH(QByteArray, conteudo);
+    QFETCH(bool, imagem);
+    const auto lido = pe::lerLogotipo(conteudo);
+    QCOMPARE(lido.has_value(), imagem);
+    if (imagem)
+        QCOMPARE(lido->pixelColor(1, 1), QColor(Qt::blue));
+}
+
+void TstSessaoLocal::configuracao() {
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("preembarque.ini");
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[papel]\nsenha=DO_ARQUIVO\n");
+    f.close();
+    qputenv("PREEMBARQUE_CONFIG", arquivo.toUtf8());
+    qunsetenv("PREEMBARQUE_ROLE_PASSWORD");
+    qunsetenv("PREEMBARQUE_OFFLINE_PASSWORD");
+    QCOMPARE(pe::Configuracao::caminhoArquivo(), arquivo);
+    QCOMPARE(pe::Configuracao::senhaPapel(), "DO_ARQUIVO");
+    qputenv("PREEMBARQUE_ROLE_PASSWORD", "DO_AMBIENTE");
+    QCOMPARE(pe::Configuracao::senhaPapel(), "DO_AMBIENTE");
+    qunsetenv("PREEMBARQUE_ROLE_PASSWORD");
+    try {
+        pe::Configuracao::senhaOffline();
+        QFAIL("a missing setting was accepted");
+    } catch (const pe::Erro& e) {
+        QVERIFY(e.mensagem().contains("offline/senha"));
+        QVERIFY(e.mensagem().contains("PREEMBARQUE_OFFLINE_PASSWORD"));
+        QVERIFY(!e.mensagem().contains("DO_ARQUIVO"));
+    }
+    qunsetenv("PREEMBARQUE_CONFIG");
+}
+
+void TstSessaoLocal::logBlocoDoDia() {
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QTemporaryDir base;
+    const QString pasta = base.filePath("exe/LogPDV/");
+    const QDateTime agora(QDate(2026, 12, 13), QTime(8, 9, 10));
+    for (const char* msg :
+         {"INICIO CARGA", "gravando", "FIM CARGA", "inicio em minúsculas", "INICIO e FIM"})
+        pe::gravarNotificacao(pasta, agora, QString::fromUtf8(msg), QString());
+    QCOMPARE(ler(pasta + "Notificacoes_261213.txt"),
+             QByteArray("INICIO CARGA\r\n"
+                        "13/12/2026 08:09:10 - gravando\r\n"
+                        "FIM CARGA\r\n\r\n"
+                        "13/12/2026 08:09:10 - inicio em minúsculas\r\n"
+                        "INICIO e FIM\r\n"));
+    QLocale::setDefault(QLocale::c());
+}
+
+void TstSessaoLocal::logNomesDosArquivos() {
+    QTemporaryDir pasta;
+    const QDateTime dia1(QDate(2025, 12, 5), QTime(23, 59, 59));
+    const QDateTime dia2(QDate(2025, 12, 6), QTime(0, 0, 1));
+    pe::gravarNotificacao(pasta.path(), dia1, "um", "Carga_");
+    pe::gravarNotificacao(pasta.path(), dia2, "dois", "Carga_");
+    pe::gravarNotificacao(pasta.path(), dia2, "tres", "Carga_");
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files),
+             (QStringList{"Carga_251205.txt", "Carga_251206.txt"}));
+    QVERIFY(ler(pasta.filePath("Carga_251205.txt")).endsWith(" - um\r\n"));
+    QVERIFY(ler(pasta.filePath("Carga_251206.txt"))
+                .endsWith(" - dois\r\n06/12/2025 00:00:01 - tres\r\n"));
+}
+
+void TstSessaoLocal::logSeparadoresDoLocal() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTemporaryDir pasta;
+    pe::gravarNotificacao(pasta.path(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)), "x", "");
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(ler(pasta.filePath("Notificacoes_260102.txt")),
+             QByteArray("02.01.2026 03:04:05 - x\r\n"));
+}
+
+void TstSessaoLocal::logFalhas() {
+    QTemporaryDir pasta;
+    const QDateTime agora(QDate(2026, 12, 13), QTime(8, 0));
+    // A folder that cannot be created (a file is in the way): nothing written, no error.
+    QFile obstaculo(pasta.filePath("arquivo"));
+    QVERIFY(obstaculo.open(QIODevice::WriteOnly));
+    obstaculo.close();
+    pe::gravarNotificacao(pasta.filePath("arquivo/LogPDV/"), agora, "x", "");
+    QCOMPARE(QFileInfo(pasta.filePath("arquivo")).size(), 0);
+    // A log file that cannot be opened for appending (a folder has its name): an I/O error.
+    QVERIFY(QDir(pasta.path()).mkpath("LogPDV/Notificacoes_261213.txt"));
+    QVERIFY_THROWS_EXCEPTION(pe::ErroEntradaSaida,
+                             pe::gravarNotificacao(pasta.filePath("LogPDV/"), agora, "x", ""));
+}
+
+void TstSessaoLocal::saveLogAoLadoDoExecutavel() {
+    const QString pasta = QCoreApplication::applicationDirPath() + "/LogPDV";
+    QDir(pasta).removeRecursively();
+    pe::TGlobal_Library g;
+    g.SaveLog("mensagem", "Teste_");
+    const QString arquivo = pasta + "/Teste_" + QDate::currentDate().toString("yyMMdd") + ".txt";
+    const QByteArray conteudo = ler(arquivo);
+    QDir(pasta).removeRecursively();
+    QVERIFY2(conteudo.endsWith(" - mensagem\r\n"), conteudo.constData());
+}
+
+QTEST_GUILESS_MAIN(TstSessaoLocal)
+#include "tst_sessao_local.moc"
