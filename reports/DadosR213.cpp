@@ -11,7 +11,7 @@ namespace {
 
 const QString kPrefixo = QStringLiteral("/reports");
 
-enum class Tipo { Numero, Data, Texto, ComoArmazenado };
+enum class Tipo { Numero, Data, Texto };
 
 // The type each column is handed on as; columns not listed keep the driver's value.
 const QHash<QString, Tipo>& tiposColunas() {
@@ -19,9 +19,9 @@ const QHash<QString, Tipo>& tiposColunas() {
         {QStringLiteral("AGRUPAMENTO"), Tipo::Numero},
         {QStringLiteral("ESTABELECIMENTO"), Tipo::Texto},
         {QStringLiteral("LOCALIZACAO"), Tipo::Texto},
-        {QStringLiteral("SIF"), Tipo::ComoArmazenado},
+        {QStringLiteral("SIF"), Tipo::Numero},
         {QStringLiteral("DATA_EMBARQUE"), Tipo::Data},
-        {QStringLiteral("SEQUENCIAL_ROMANEIO"), Tipo::ComoArmazenado},
+        {QStringLiteral("SEQUENCIAL_ROMANEIO"), Tipo::Numero},
         {QStringLiteral("SEQUENCIAL_PEDIDO"), Tipo::Numero},
         {QStringLiteral("SEQUENCIAL_PRODUTO"), Tipo::Numero},
         {QStringLiteral("DESCRICAO_PRODUTO"), Tipo::Texto},
@@ -47,25 +47,6 @@ const QHash<QString, Tipo>& tiposColunas() {
     return tipos;
 }
 
-bool eNumerico(const QVariant& valor) {
-    switch (valor.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::SChar:
-    case QMetaType::Char:
-    case QMetaType::UChar:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QDate comoData(const QVariant& valor) {
     if (valor.typeId() == QMetaType::QDate) {
         return valor.toDate();
@@ -88,8 +69,6 @@ QVariant converter(Tipo tipo, const QVariant& valor) {
         return comoData(valor);
     case Tipo::Texto:
         return valor.toString();
-    case Tipo::ComoArmazenado:
-        return eNumerico(valor) ? QVariant(valor.toDouble()) : QVariant(valor.toString());
     }
     return valor;
 }
@@ -124,8 +103,12 @@ void Linha::acrescentar(const QString& coluna, const QVariant& valor) {
 }
 
 QVariant Linha::valor(const QString& coluna) const {
-    const qsizetype i = colunas_.indexOf(coluna, 0, Qt::CaseInsensitive);
-    return i < 0 ? QVariant() : valores_.at(i);
+    for (qsizetype i = 0; i < colunas_.size(); ++i) {
+        if (colunas_.at(i).compare(coluna, Qt::CaseInsensitive) == 0) {
+            return valores_.at(i);
+        }
+    }
+    return {};
 }
 
 bool Linha::contem(const QString& coluna) const {

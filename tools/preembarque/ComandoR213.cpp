@@ -23,10 +23,7 @@ void avisar(const QString& texto) {
                stderr);
 }
 
-double numeroObrigatorio(const QCommandLineParser& parser, const QString& opcao) {
-    if (!parser.isSet(opcao)) {
-        throw Erro(QStringLiteral("falta --%1").arg(opcao));
-    }
+double numero(const QCommandLineParser& parser, const QString& opcao) {
     bool ok = false;
     const qlonglong numero = parser.value(opcao).toLongLong(&ok);
     if (!ok) {
@@ -34,6 +31,13 @@ double numeroObrigatorio(const QCommandLineParser& parser, const QString& opcao)
             QStringLiteral("--%1 não é um número inteiro: %2").arg(opcao, parser.value(opcao)));
     }
     return static_cast<double>(numero);
+}
+
+double numeroObrigatorio(const QCommandLineParser& parser, const QString& opcao) {
+    if (!parser.isSet(opcao)) {
+        throw Erro(QStringLiteral("falta --%1").arg(opcao));
+    }
+    return numero(parser, opcao);
 }
 
 QByteArray lerArquivo(const QString& caminho) {
@@ -122,7 +126,7 @@ int executar(const QStringList& argumentos) {
                        .arg(parser.value(QStringLiteral("data"))));
     }
     parametros.idDestinoAbate = numeroObrigatorio(parser, QStringLiteral("destino"));
-    parametros.sequencialPedido = numeroObrigatorio(parser, QStringLiteral("pedido"));
+    parametros.sequencialPedido = numero(parser, QStringLiteral("pedido"));
 
     const QByteArray textoLogin = lerArquivo(parser.value(QStringLiteral("login")));
     const TextoLogin login = lerTextoLogin(textoLogin.constData());

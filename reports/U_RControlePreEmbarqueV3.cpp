@@ -1,0 +1,156 @@
+#include "reports/U_RControlePreEmbarqueV3.h"
+
+#include "ui_U_RControlePreEmbarqueV3.h"
+
+#include "framework/Erros.h"
+#include "framework/LiberacaoAdiada.h"
+#include "framework/U_Preview7.h"
+#include "module/ObjetosModulo.h"
+#include "reports/layout/LayoutR213.h"
+#include "session/Global_Library.h"
+#include "session/Lookups.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+
+namespace pe {
+
+namespace {
+
+// The key of a lookup box as a number; no selection is a conversion error, as for any text
+// that is not a number.
+double chaveNumerica(const QComboBox* lista) {
+    const QVariant chave = lista->currentIndex() >= 0 ? lista->currentData() : QVariant();
+    bool ok = false;
+    const double valor = chave.toDouble(&ok);
+    if (!chave.isValid() || !ok)
+        throw Erro(QStringLiteral("'%1' não é um valor de ponto flutuante válido")
+                       .arg(chave.toString()));
+    return valor;
+}
+
+void preencher(QComboBox* lista, const QList<r213::Linha>& linhas, const QString& chave,
+               const QString& descricao) {
+    lista->clear();
+    for (const r213::Linha& linha : linhas)
+        lista->addItem(linha.valor(descricao).toString(), linha.valor(chave).toDouble());
+    lista->setCurrentIndex(-1);
+}
+
+} // namespace
+
+TF_RControlePreEmbarqueV3::TF_RControlePreEmbarqueV3(Conexao& conexao, QWidget* parent)
+    : TCF_Print_Form7(parent), ui(std::make_unique<Ui::F_RControlePreEmbarqueV3>()),
+      conexao(conexao), dados(conexao), ppRelatorio(std::make_unique<r213::RelatorioR213>()) {
+    ui->setupUi(this);
+    definirAreaCliente(508, height());
+    DBLookupComboBoxEmpresa = ui->DBLookupComboBoxEmpresa;
+    cxDateEditData = ui->cxDateEditData;
+    DBLookupComboBox1 = ui->DBLookupComboBox1;
+    EditPedido = ui->EditPedido;
+    lbPedido = ui->lbPedido;
+
+    EditPedido->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,10}")), this));
+    connect(EditPedido, &QLineEdit::textChanged, this,
+            [this] { executarProtegido([this] { EditPedidoPropertiesChange(EditPedido); }); });
+    // Never left empty: an emptied order number is 0.
+    connect(EditPedido, &QLineEdit::editingFinished, this, [this] {
+        if (EditPedido->text().isEmpty())
+            EditPedido->setText(QStringLiteral("0"));
+    });
+
+    // The run answers both report buttons.
+    vincularClique(B_Visualiza, [this](QObject* s) { B_ImprimeClick(s); });
+}
+
+TF_RControlePreEmbarqueV3::~TF_RControlePreEmbarqueV3() = default;
+
+void TF_RControlePreEmbarqueV3::showEvent(QShowEvent* e) {
+    TCF_Print_Form7::showEvent(e);
+    if (!e->spontaneous())
+        executarProtegido([this] { FormShow(this); });
+}
+
+void TF_RControlePreEmbarqueV3::FormShow(QObject*) {
+    if (!listasAbertas) {
+        preencher(DBLookupComboBoxEmpresa, r213::listaEmpresas(conexao),
+                  QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("RAZAO_SOCIAL"));
+        preencher(DBLookupComboBox1, r213::listaDestinos(conexao),
+                  QStringLiteral("ID_DESTINO_ABATE"), QStringLiteral("DESCRICAO"));
+        listasAbertas = true;
+    }
+    DBLookupComboBoxEmpresa->setCurrentIndex(
+        DBLookupComboBoxEmpresa->findData(double(GetEmpresaAtual())));
+    cxDateEditData->setDate(QDate::currentDate());
+}
+
+double TF_RControlePreEmbarqueV3::valorPedido() const {
+    return EditPedido->text().isEmpty() ? 0.0 : EditPedido->text().toDouble();
+}
+
+void TF_RControlePreEmbarqueV3::EditPedidoPropertiesChange(QObject*) {
+    lbPedido->setVisible(valorPedido() == 0);
+}
+
+r213::ParametrosR213 TF_RControlePreEmbarqueV3::parametros() const {
+    r213::ParametrosR213 p;
+    p.codigoEmpresa = chaveNumerica(DBLookupComboBoxEmpresa);
+    p.data = cxDateEditData->date();
+    p.idDestinoAbate = chaveNumerica(DBLookupComboBox1);
+    p.sequencialPedido = valorPedido();
+    return p;
+}
+
+void TF_RControlePreEmbarqueV3::B_ImprimeClick(QObject* Sender) {
+    TCF_Print_Form7::B_ImprimeClick(Sender);
+    // A missing choice fails here, before any query runs.
+    const r213::ParametrosR213 escolha = parametros();
+    ppRelatorio->preparar(dados, escolha);
+    relatorio::Relatorio& report = ppRelatorio->ppRelatorio();
+    if (Sender == B_Visualiza) {
+        report.definirDispositivo(relatorio::Dispositivo::Tela);
+        const PonteiroAdiado<TCF_Preview7> previa(new TCF_Preview7(this));
+        CF_Preview7 = previa.get();
+        previa->Execute(report);
+    } else if (Sender == B_Imprime) {
+        report.definirDispositivo(relatorio::Dispositivo::Impressora);
+        report.PrintToDevices(this);
+    }
+}
+
+void abrirRControlePreEmbarqueV3(bool modal) {
+    TGlobal_Library* sessao = Global_Library();
+    if (!sessao)
+        throw Erro(QStringLiteral("O módulo não está carregado."));
+    auto janela = criarJanela<TF_RControlePreEmbarqueV3>(sessao->DBXConnection(),
+                                                          janelaAplicacao());
+    const double servidor = GetDataHoraServidor();
+    const double local = paraDiasDelphi(QDateTime::currentDateTime());
+    if (!modal) {
+        janela->show();
+        // From here on the module's application window owns it, until the module unloads.
+        janela.release();
+        return;
+    }
+    if (servidor - 0.125 > local || servidor + 0.125 < local) {
+        QMessageBox aviso(QMessageBox::Warning, QStringLiteral("Aviso"),
+                          QStringLiteral("Data/hora do servidor é muito diferente do computador "
+                                         "local."),
+                          QMessageBox::Ok, janelaAplicacao());
+        aviso.exec();
+        return;
+    }
+    janela->exec();
+}
+
+} // namespace pe
+
+extern "C" void Ex_F_RControlePreEmbarqueV3(int32_t, uint8_t modal) {
+    pe::executarProtegido([modal] { pe::abrirRControlePreEmbarqueV3(modal != 0); });
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The R213 parameter window: company, invoicing date, slaughter destination and order, then a
+// preview on screen or a print of the pre-shipment control report.
+
+#include "framework/C_Print_Form7.h"
+#include "reports/DadosR213.h"
+
+#include <QDate>
+
+#include <cstdint>
+#include <memory>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+
+namespace Ui {
+class F_RControlePreEmbarqueV3;
+}
+
+namespace pe::r213 {
+class RelatorioR213;
+}
+
+namespace pe {
+
+class TF_RControlePreEmbarqueV3 : public TCF_Print_Form7 {
+    Q_OBJECT
+public:
+    // The queries run on `conexao`, the session connection.
+    explicit TF_RControlePreEmbarqueV3(Conexao& conexao, QWidget* parent = nullptr);
+    ~TF_RControlePreEmbarqueV3() override;
+
+    void FormShow(QObject* Sender);
+    void EditPedidoPropertiesChange(QObject* Sender);
+    // The run, bound to both report buttons; the sender tells preview from print.
+    void B_ImprimeClick(QObject* Sender) override;
+
+    // The order number: whole, 0 (every order) when the field is empty.
+    double valorPedido() const;
+    r213::RelatorioR213& relatorio() { return *ppRelatorio; }
+
+    QComboBox* DBLookupComboBoxEmpresa;
+    QDateEdit* cxDateEditData;
+    QComboBox* DBLookupComboBox1;
+    QLineEdit* EditPedido;
+    QLabel* lbPedido;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    r213::ParametrosR213 parametros() const;
+
+    std::unique_ptr<Ui::F_RControlePreEmbarqueV3> ui;
+    Conexao& conexao;
+    r213::DadosR213 dados;
+    std::unique_ptr<r213::RelatorioR213> ppRelatorio;
+    bool listasAbertas = false;
+};
+
+// Opens a new R213 window owned by the module's application window: modal (any `modal` but 0)
+// after a check of the server clock against the local one, or modeless at once.
+void abrirRControlePreEmbarqueV3(bool modal);
+
+} // namespace pe
+
+extern "C" {
+// Export of the module: the first argument is not read; only the low 8 bits of the second are.
+__attribute__((visibility("default"))) void Ex_F_RControlePreEmbarqueV3(int32_t ignorado,
+                                                                        uint8_t modal);
+}

@@ -1,0 +1,357 @@
+#include "reports/layout/LayoutR213.h"
+
+#include "session/Lookups.h"
+
+#include <array>
+
+namespace pe::r213 {
+
+using namespace pe::relatorio;
+
+namespace {
+
+constexpr double larguraTotal = 284.3;
+
+// Left edge of each of the twelve columns; the last one runs to the right edge.
+constexpr std::array<double, 12> colunas{0,      51.864,  67.734,  96.309,  119.327, 142.611,
+                                         166.16, 183.622, 201.349, 217.755, 240.241, 259.561};
+
+double larguraColuna(size_t i) {
+    return (i + 1 < colunas.size() ? colunas[i + 1] : larguraTotal) - colunas[i];
+}
+
+constexpr Qt::Alignment esquerda = Qt::AlignLeft | Qt::AlignTop;
+constexpr Qt::Alignment esquerdaMeio = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment centro = Qt::AlignHCenter | Qt::AlignTop;
+
+Fonte arial(double pontos, bool negrito) {
+    return Fonte{QStringLiteral("Arial"), pontos, negrito};
+}
+
+Elemento rotulo(const char* nome, QRectF caixa, const QString& texto, Fonte fonte,
+                Qt::Alignment alinhamento = esquerda) {
+    Elemento e;
+    e.tipo = TipoElemento::Rotulo;
+    e.nome = QString::fromLatin1(nome);
+    e.caixa = caixa;
+    e.texto = texto;
+    e.fonte = fonte;
+    e.alinhamento = alinhamento;
+    return e;
+}
+
+Elemento campo(const char* nome, QRectF caixa, const char* coluna, Fonte fonte,
+               Qt::Alignment alinhamento = esquerdaMeio, const QString& formato = {}) {
+    Elemento e;
+    e.tipo = TipoElemento::TextoDados;
+    e.nome = QString::fromLatin1(nome);
+    e.caixa = caixa;
+    e.campo = QString::fromLatin1(coluna);
+    e.fonte = fonte;
+    e.alinhamento = alinhamento;
+    e.formato = formato;
+    return e;
+}
+
+Elemento linha(const char* nome, QRectF caixa, BordaLinha borda, double peso, bool estica = false) {
+    Elemento e;
+    e.tipo = TipoElemento::Linha;
+    e.nome = QString::fromLatin1(nome);
+    e.caixa = caixa;
+    e.borda = borda;
+    e.peso = peso;
+    e.esticaComBanda = estica;
+    return e;
+}
+
+Elemento moldura(const char* nome, QRectF caixa) {
+    Elemento e;
+    e.tipo = TipoElemento::Forma;
+    e.nome = QString::fromLatin1(nome);
+    e.caixa = caixa;
+    e.peso = 0.75;
+    return e;
+}
+
+void cabecalhoPagina(Banda& b) {
+    b.nome = QStringLiteral("ppHeaderBand1");
+    b.altura = 48.683;
+    b.adicionar(moldura("ppShape14", {0, 0, larguraTotal, 21.423}));
+    b.adicionar(moldura("ppShape15", {253.469, 0, 30.958, 21.433}));
+    b.adicionar(rotulo("ppLabel7", {1.323, 1.851, 248.444, 5.027},
+                       QStringLiteral("PROGRAMA DE AUTOCONTROLE DE RASTREABILIDADE"),
+                       arial(8, true), Qt::AlignCenter));
+    b.adicionar(linha("ppLine30", {0, 8.733, 253.295, 0.265}, BordaLinha::Base, 0.5));
+    b.adicionar(rotulo("ppLabel29", {1.324, 12.167, 248.444, 5.027},
+                       QStringLiteral("RELATÓRIO DE PRÉ EMBARQUE DE CARNE IN NATURA PARA OS "
+                                      "ESTADOS MEMBROS DA UNIÃO EUROPÉIA"),
+                       arial(10, true), Qt::AlignCenter));
+    Elemento logo;
+    logo.tipo = TipoElemento::Imagem;
+    logo.nome = QStringLiteral("ppImage1");
+    logo.caixa = {253.736, 0.795, 29.369, 19.315};
+    b.adicionar(logo);
+    b.adicionar(moldura("ppShape17", {0, 21.152, larguraTotal, 27.524}));
+
+    const Fonte negrito = arial(8, true);
+    b.adicionar(rotulo("ppLabel30", {2.646, 23.812, 44.731, 3.704},
+                       QStringLiteral("Nome Estabelecimento:"), negrito));
+    b.adicionar(campo("ppDBText1", {51.068, 23.812, 203.2, 3.704}, "ESTABELECIMENTO", negrito));
+    b.adicionar(rotulo("ppLabel31", {2.646, 28.309, 44.718, 3.704},
+                       QStringLiteral("Localização Estabelecimento:"), negrito));
+    b.adicionar(campo("ppDBText2", {51.068, 28.314, 203.2, 3.704}, "LOCALIZACAO", negrito));
+    b.adicionar(
+        rotulo("ppLabel32", {2.646, 32.543, 44.715, 3.704}, QStringLiteral("SIF:"), negrito));
+    b.adicionar(campo("ppDBText3", {51.065, 32.543, 203.2, 3.704}, "SIF", negrito));
+    b.adicionar(rotulo("ppLabel33", {2.644, 37.042, 44.715, 3.704},
+                       QStringLiteral("Data Embarque:"), negrito));
+    b.adicionar(campo("ppDBText18", {51.062, 37.042, 203.2, 3.704}, "DATA_EMBARQUE", negrito));
+    b.adicionar(
+        rotulo("ppLabel34", {2.644, 41.54, 44.715, 3.704}, QStringLiteral("Romaneio:"), negrito));
+    b.adicionar(campo("ppDBText19", {51.063, 41.54, 203.2, 3.704}, "SEQUENCIAL_ROMANEIO", negrito));
+}
+
+struct Titulo {
+    const char* texto;
+    double topo;
+};
+
+void cabecalhoProduto(Banda& b) {
+    b.nome = QStringLiteral("ppGroupHeaderBand1");
+    b.altura = 29.633;
+    const Fonte negrito = arial(8, true);
+    const Fonte normal = arial(8, false);
+    b.adicionar(
+        rotulo("ppLabel1", {2.644, 1.323, 44.715, 3.704}, QStringLiteral("Produto: "), negrito));
+    b.adicionar(campo("ppDBText6", {51.058, 1.255, 151.607, 3.727}, "DESCRICAO_PRODUTO", normal));
+    b.adicionar(
+        rotulo("ppLabel3", {2.641, 6.35, 44.715, 3.704}, QStringLiteral("Volume: "), negrito));
+    b.adicionar(
+        campo("ppDBText7", {51.178, 6.305, 17.788, 3.485}, "QUANTIDADE_CAIXA_TOTAL", normal));
+    b.adicionar(
+        rotulo("ppLabel5", {2.638, 11.377, 44.715, 3.704}, QStringLiteral("Pedido:"), negrito));
+    b.adicionar(campo("ppDBText8", {51.122, 11.325, 17.788, 3.485}, "SEQUENCIAL_PEDIDO", normal));
+
+    b.adicionar(linha("ppLine2", {0, 15.876, larguraTotal, 0.265}, BordaLinha::Base, 0.5));
+    b.adicionar(linha("ppLine3", {0, 29.368, larguraTotal, 0.265}, BordaLinha::Base, 0.5));
+    b.adicionar(linha("ppLine4", {0, 0, 0, 29.633}, BordaLinha::Esquerda, 0.5));
+    b.adicionar(linha("ppLine5", {larguraTotal, 0, 0, 29.633}, BordaLinha::Esquerda, 0.5));
+    for (size_t i = 1; i < colunas.size(); ++i)
+        b.adicionar(linha("", {colunas[i], 15.875, 0, 13.758}, BordaLinha::Esquerda, 0.5));
+
+    const std::array<std::vector<Titulo>, 12> titulos{{
+        {{"Registro Analisado", 20.638}},
+        {{"Revisão do", 18.265}, {"Registro", 22.498}},
+        {{"Código de", 18.484}, {"Rastreabilidade", 22.717}},
+        {{"Animais", 16.669}, {"recebidos", 21.167}, {"pré-habilitados", 25.135}},
+        {{"Animais", 18.453}, {"Desclassificados", 22.483}},
+        {{"Animais / Peças", 18.373}, {"Habilitadas", 22.361}},
+        {{"Data de", 18.484}, {"Produção", 22.959}},
+        {{"Data de", 18.518}, {"Embalagem", 23.015}},
+        {{"No. de", 18.726}, {"Volumes", 22.959}},
+        {{"Peso Líquido", 20.66}},
+        {{"Resultado", 18.484}, {"Conferência", 22.959}},
+        {{"Rubrica Resp.", 18.726}, {"Revisão", 22.959}},
+    }};
+    const Fonte titulo = arial(7, true);
+    for (size_t i = 0; i < titulos.size(); ++i)
+        for (const Titulo& t : titulos[i])
+            b.adicionar(rotulo("", {colunas[i], t.topo, larguraColuna(i), 3.175},
+                               QString::fromUtf8(t.texto), titulo, centro));
+}
+
+struct ColunaDados {
+    const char* nome;
+    const char* coluna;
+    double esquerda, topo, largura, altura;
+    Qt::Alignment alinhamento;
+    const char* formato;
+};
+
+void detalheRegistro(Banda& b) {
+    b.nome = QStringLiteral("ppDetailBand2");
+    b.altura = 3.969;
+    Elemento memo;
+    memo.tipo = TipoElemento::MemoDados;
+    memo.nome = QStringLiteral("ppDBMemo1");
+    memo.caixa = {0.791, 0.53, 49.743, 3.143};
+    memo.campo = QStringLiteral("DESCRICAO_TIPO");
+    memo.fonte = arial(6, true);
+    memo.alinhamento = centro;
+    b.adicionar(memo);
+
+    constexpr Qt::Alignment meio = Qt::AlignHCenter | Qt::AlignTop;
+    constexpr Qt::Alignment direita = Qt::AlignRight | Qt::AlignTop;
+    const std::array<ColunaDados, 10> dados{{
+        {"ppDBText5", "REVISAO_REGISTRO", 53.172, 0.508, 13.711, 3.175, meio, "dd/MM/yyyy"},
+        {"ppDBText9", "CODIGO_RASTREABILIDADE", 69.309, 0.508, 26.117, 3.44, meio, ""},
+        {"ppDBText10", "TOTAL_PRE_HABILITADO", 98.164, 0.529, 20.092, 3.175, meio, ""},
+        {"ppDBText11", "NAO_HABILITADO", 121.431, 0.527, 19.297, 3.175, meio, ""},
+        {"ppDBText12", "HABILITADO", 144.167, 0.508, 20.674, 3.175, meio, ""},
+        {"ppDBText13", "DATA_PRODUCAO", 167.942, 0.508, 14.575, 3.175, meio, ""},
+        {"ppDBText14", "DATA_EMBALAGEM", 185.212, 0.526, 14.575, 3.175, meio, ""},
+        {"ppDBText15", "VOLUMES", 202.938, 0.529, 13.224, 3.175, direita, ""},
+        {"ppDBText16", "PESO_LIQUIDO", 219.343, 0.508, 19.724, 3.175, direita, ""},
+        {"ppDBText17", "RESULTADO_CONFERENCIA", 242.104, 0.529, 16.096, 3.175, meio, ""},
+    }};
+    for (const ColunaDados& c : dados)
+        b.adicionar(campo(c.nome, {c.esquerda, c.topo, c.largura, c.altura}, c.coluna,
+                          arial(7, false), c.alinhamento, QString::fromLatin1(c.formato)));
+
+    // The grid runs over the line's stretched height so the columns stay continuous.
+    for (double x : colunas)
+        b.adicionar(linha("", {x, 0, 0, b.altura}, BordaLinha::Esquerda, 0.5, true));
+    b.adicionar(linha("", {larguraTotal, 0, 0, b.altura}, BordaLinha::Esquerda, 0.5, true));
+}
+
+void rodapePagina(Banda& b) {
+    b.nome = QStringLiteral("ppFooterBand1");
+    b.altura = 4.498;
+    const Fonte normal = arial(8, false);
+    b.adicionar(linha("ppLine1", {0, 0, larguraTotal, 4.498}, BordaLinha::Topo, 0.75));
+    b.adicionar(
+        rotulo("ppLabel2", {0, 0.529, 26.374, 3.26}, QStringLiteral("VELMORET Software"), normal));
+    b.adicionar(rotulo("ppLabel4", {98.046, 0.529, 10.583, 3.175}, QStringLiteral("Usuário:"),
+                       normal, Qt::AlignRight | Qt::AlignTop));
+    b.adicionar(campo("ppDBText4", {109.423, 0.287, 46.038, 3.175}, "USUARIO", normal, esquerda));
+    b.adicionar(
+        rotulo("ppLabel22", {231.781, 0.287, 11.642, 3.175}, QStringLiteral("Emissão:"), normal));
+    Elemento emissao;
+    emissao.tipo = TipoElemento::DataHora;
+    emissao.nome = QStringLiteral("ppSystemVariable2");
+    emissao.caixa = {244.74, 0.529, 22.225, 3.704};
+    emissao.formato = QStringLiteral("dd/MM/yyyy hh:mm");
+    emissao.fonte = normal;
+    b.adicionar(emissao);
+    Elemento pagina;
+    pagina.tipo = TipoElemento::DescricaoPagina;
+    pagina.nome = QStringLiteral("ppSystemVariable3");
+    pagina.caixa = {271.257, 0.529, 11.113, 3.175};
+    pagina.fonte = normal;
+    pagina.alinhamento = Qt::AlignRight | Qt::AlignTop;
+    b.adicionar(pagina);
+}
+
+} // namespace
+
+QList<QVariantMap> paraMapas(const QList<Linha>& linhas) {
+    QList<QVariantMap> mapas;
+    mapas.reserve(linhas.size());
+    for (const Linha& l : linhas) {
+        QVariantMap mapa;
+        for (qsizetype i = 0; i < l.colunas().size(); ++i)
+            mapa.insert(l.colunas()[i], l.valores()[i]);
+        mapas.append(mapa);
+    }
+    return mapas;
+}
+
+RelatorioR213::RelatorioR213(BuscaLogo buscarLogo)
+    : buscarLogo_(buscarLogo ? std::move(buscarLogo) : BuscaLogo(&pe::GetLogoEmpresa)) {
+    Definicao& d = ppRelatorio_.definicao();
+    d.nomeTrabalho = QStringLiteral("Report");
+    d.pagina.papel = QPageSize::A4;
+    d.pagina.orientacao = QPageLayout::Landscape;
+    d.pagina.margens = QMarginsF(6.35, 6.35, 6.35, 6.35);
+    d.formatoData = QStringLiteral("dd/MM/yyyy");
+
+    cabecalhoPagina(d.cabecalhoPagina);
+    d.cabecalhoPagina.antesImprimir = [this] { ppHeaderBand1BeforePrint(); };
+    rodapePagina(d.rodapePagina);
+
+    d.corpo.nome = QStringLiteral("ppRelatorio");
+    d.corpo.dados = &BDE_Relatorio_;
+    Grupo produto;
+    produto.nome = QStringLiteral("ppGroup1");
+    produto.campoQuebra = QStringLiteral("AGRUPAMENTO");
+    produto.novaPagina = true;
+    produto.repetirCabecalho = false;
+    cabecalhoProduto(produto.cabecalho);
+    produto.cabecalho.antesImprimir = [this] { ppGroupHeaderBand1BeforePrint(); };
+    produto.rodape.nome = QStringLiteral("ppGroupFooterBand1");
+    produto.rodape.altura = 0.265;
+    d.corpo.grupos.push_back(std::move(produto));
+
+    auto sub = std::make_unique<Corpo>();
+    sub->nome = QStringLiteral("ppChildReport1");
+    sub->dados = &BDE_Registros_;
+    Grupo secao;
+    secao.nome = QStringLiteral("ppGroup2");
+    secao.campoQuebra = QStringLiteral("TIPO_RELATORIO");
+    secao.cabecalho.nome = QStringLiteral("ppGroupHeaderBand2");
+    secao.rodape.nome = QStringLiteral("ppGroupFooterBand2");
+    secao.rodape.altura = 0.265;
+    secao.rodape.adicionar(linha("ppLine31", {0, 0, larguraTotal, 0.265}, BordaLinha::Base, 0.75));
+    sub->grupos.push_back(std::move(secao));
+    detalheRegistro(sub->detalhe);
+    sub->detalhe.antesImprimir = [this] { ppDetailBand2BeforePrint(); };
+    sub->detalhe.depoisImprimir = [this] { ppDetailBand2AfterPrint(); };
+    sub->sumario.nome = QStringLiteral("ppSummaryBand1");
+
+    d.corpo.detalhe.nome = QStringLiteral("ppDetailBand1");
+    d.corpo.detalhe.altura = 5.027;
+    d.corpo.detalhe.subRelatorio = std::move(sub);
+}
+
+void RelatorioR213::preparar(const QList<Linha>& mestre, IniciaGrupo iniciarGrupo) {
+    oldTipo_.clear();
+    mestre_ = mestre;
+    iniciarGrupo_ = std::move(iniciarGrupo);
+    BDE_Relatorio_.definirLinhas(paraMapas(mestre_));
+    BDE_Registros_.definirLinhas({});
+}
+
+void RelatorioR213::preparar(DadosR213& dados, const ParametrosR213& parametros) {
+    oldTipo_.clear();
+    const QList<Linha>& mestre = dados.abrirMestre(parametros);
+    preparar(mestre, [&dados, parametros](const Linha& primeira) {
+        return dados.iniciarGrupo(parametros, primeira);
+    });
+}
+
+void RelatorioR213::ppHeaderBand1BeforePrint() {
+    Elemento& ppImage1 = ppRelatorio_.definicao().elemento(QStringLiteral("ppImage1"));
+    if (!ppImage1.visivel || logoCarregado_ == 1)
+        return;
+    logoCarregado_ = 1;
+    try {
+        std::optional<QImage> logo = buscarLogo_();
+        if (logo)
+            ppImage1.imagem = std::move(*logo);
+    } catch (...) {
+        // A missing or unreadable logo never stops the report; it is not asked for again.
+    }
+}
+
+void RelatorioR213::ppGroupHeaderBand1BeforePrint() {
+    const int linha = BDE_Relatorio_.posicao();
+    if (!iniciarGrupo_ || linha >= mestre_.size())
+        return;
+    BDE_Registros_.definirLinhas(paraMapas(iniciarGrupo_(mestre_[linha])));
+}
+
+void RelatorioR213::ppDetailBand2BeforePrint() {
+    newTipo_ = BDE_Registros_.campo(QStringLiteral("DESCRICAO_TIPO")).toString();
+    ppRelatorio_.definicao().elemento(QStringLiteral("ppDBMemo1")).visivel = newTipo_ != oldTipo_;
+}
+
+void RelatorioR213::ppDetailBand2AfterPrint() {
+    oldTipo_ = BDE_Registros_.campo(QStringLiteral("DESCRICAO_TIPO")).toString();
+}
+
+void gerarPdfR213(DadosR213& dados, const ParametrosR213& parametros, const QString& arquivo) {
+    RelatorioR213 r213;
+    r213.preparar(dados, parametros);
+    r213.ppRelatorio().definirDispositivo(Dispositivo::Arquivo);
+    r213.ppRelatorio().definirArquivo(arquivo);
+    r213.ppRelatorio().PrintToDevices();
+}
+
+void imprimirR213(DadosR213& dados, const ParametrosR213& parametros) {
+    RelatorioR213 r213;
+    r213.preparar(dados, parametros);
+    r213.ppRelatorio().definirDispositivo(Dispositivo::Impressora);
+    r213.ppRelatorio().PrintToDevices();
+}
+
+} // namespace pe::r213

@@ -1,0 +1,64 @@
+#pragma once
+// Report R213 on paper: the layout of ppRelatorio (landscape A4, page header with titles, logo and
+// company block, one group per product starting on a new page, a sub-report of check lines under
+// twelve ruled columns, page footer) and its band logic (logo once per window, section title
+// only when it changes).
+
+#include "framework/report/Relatorio.h"
+#include "reports/DadosR213.h"
+
+#include <QImage>
+
+#include <functional>
+#include <optional>
+
+namespace pe::r213 {
+
+class RelatorioR213 {
+public:
+    using BuscaLogo = std::function<std::optional<QImage>()>;
+    // Stages the key lists of a product group and returns its check rows (Q_Registros).
+    using IniciaGrupo = std::function<QList<Linha>(const Linha& primeiraDoGrupo)>;
+
+    // The logo comes from `buscarLogo`, by default the session's GetLogoEmpresa.
+    explicit RelatorioR213(BuscaLogo buscarLogo = {});
+    RelatorioR213(const RelatorioR213&) = delete;
+    RelatorioR213& operator=(const RelatorioR213&) = delete;
+
+    pe::relatorio::Relatorio& ppRelatorio() { return ppRelatorio_; }
+
+    // Starts a run on the master rows already read (Q_Relatorio): empties oldTipo; every product
+    // group calls `iniciarGrupo` while the pages are produced.
+    void preparar(const QList<Linha>& mestre, IniciaGrupo iniciarGrupo);
+    // The same from the data layer: opens Q_Relatorio with `parametros` and stages each group.
+    void preparar(DadosR213& dados, const ParametrosR213& parametros);
+
+    // Band events.
+    void ppHeaderBand1BeforePrint();
+    void ppGroupHeaderBand1BeforePrint();
+    void ppDetailBand2BeforePrint();
+    void ppDetailBand2AfterPrint();
+
+    QString oldTipo() const { return oldTipo_; }
+    bool logoCarregado() const { return logoCarregado_ == 1; }
+
+private:
+    pe::relatorio::Relatorio ppRelatorio_;
+    pe::relatorio::PipelineMemoria BDE_Relatorio_;
+    pe::relatorio::PipelineMemoria BDE_Registros_;
+    QList<Linha> mestre_;
+    IniciaGrupo iniciarGrupo_;
+    BuscaLogo buscarLogo_;
+    QString oldTipo_;
+    QString newTipo_;
+    int logoCarregado_ = 0; // the image's tag: 1 once the logo was put in, for the window's life
+};
+
+// Master or check rows as the engine's pipelines read them.
+QList<QVariantMap> paraMapas(const QList<Linha>& linhas);
+
+// Produces the report of one run to a PDF file, or to the printer through the print dialog.
+void gerarPdfR213(DadosR213& dados, const ParametrosR213& parametros, const QString& arquivo);
+void imprimirR213(DadosR213& dados, const ParametrosR213& parametros);
+
+} // namespace pe::r213

@@ -1,0 +1,50 @@
+// The R213 PDF of a run on a real database (the small plant of FixtureR213.h), through the data
+// layer, the layout and the PDF writer.
+#include "BancoTeste.h"
+#include "Ferramentas.h"
+#include "FixtureR213.h"
+#include "SessaoTeste.h"
+
+#include "reports/layout/LayoutR213.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+using pe::teste::BancoTeste;
+
+class TestPdfR213 : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pdfDeUmaExecucao_data() { pe::teste::adicionarDialetos(); }
+    void pdfDeUmaExecucao() {
+        QFETCH(pe::Dialeto, dialeto);
+        PE_EXIGIR_DIALETO(dialeto);
+        const BancoTeste banco(dialeto);
+        pe::teste::criarFixtureR213(banco);
+        pe::teste::SessaoTeste sessao(banco);
+        pe::r213::DadosR213 dados(sessao.conexao());
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("r213.pdf"));
+        pe::r213::gerarPdfR213(dados, {1, QDate(2026, 12, 12), 10, 0}, arquivo);
+
+        // Acém and picanha (two orders): one product group each, each on a page of its own.
+        QCOMPARE(exemplo::paginasPdf(arquivo), 2);
+        const QString primeira = exemplo::textoPdf(arquivo, 1);
+        const QString segunda = exemplo::textoPdf(arquivo, 2);
+        for (const QString& pagina : {primeira, segunda}) {
+            QVERIFY(pagina.contains(QStringLiteral("PROGRAMA DE AUTOCONTROLE DE RASTREABILIDADE")));
+            QVERIFY(pagina.contains(QStringLiteral("FRIGORIFICO TESTE")));
+            QVERIFY(pagina.contains(QStringLiteral("VELMORET Software")));
+            QVERIFY(pagina.contains(QStringLiteral("Registro Analisado")));
+        }
+        QVERIFY2(primeira.contains(QStringLiteral("ACEM")), qPrintable(primeira));
+        QVERIFY(primeira.contains(QStringLiteral("Página 1 de 2")));
+        QVERIFY2(segunda.contains(QStringLiteral("PICANHA")), qPrintable(segunda));
+        QVERIFY(segunda.contains(QStringLiteral("Página 2 de 2")));
+        QVERIFY(segunda.contains(QStringLiteral("1234-001-101226")));
+    }
+};
+
+QTEST_MAIN(TestPdfR213)
+#include "tst_pdf_r213.moc"

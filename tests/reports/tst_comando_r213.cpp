@@ -1,0 +1,197 @@
+// "preembarque r213": the JSON and CSV it writes, and how it refuses bad input.
+
+#include "BancoTeste.h"
+#include "FixtureR213.h"
+#include "tools/preembarque/ComandoR213.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
+
+using pe::Dialeto;
+using pe::teste::BancoTeste;
+
+namespace {
+
+class Ambiente {
+public:
+    explicit Ambiente(const BancoTeste& banco) {
+        qputenv("PREEMBARQUE_ROLE_PASSWORD", banco.senhaPapel().toUtf8());
+        pe::teste::criarFixtureR213(banco);
+        banco.concederEmpresa(1);
+        QFile arquivo(login());
+        if (!arquivo.open(QIODevice::WriteOnly)) {
+            qFatal("login file");
+        }
+        arquivo.write(("SERVER NAME=" + banco.servidor() + "\nUSER NAME=" + banco.usuario() +
+                       "\nPASSWORD=" + banco.senha() + "\n")
+                          .toUtf8());
+    }
+    QString login() const { return pasta_.filePath(QStringLiteral("login.txt")); }
+    QString saida() const { return pasta_.filePath(QStringLiteral("saida")); }
+
+    int executar(const QStringList& opcoes) const {
+        return pe::ferramenta::comandoR213(QStringList{"preembarque", "r213"} + opcoes);
+    }
+
+private:
+    QTemporaryDir pasta_;
+};
+
+// Standard error of the process, caught in a file while the object lives.
+class ErroCapturado {
+public:
+    ErroCapturado() {
+        std::fflush(stderr);
+        salvo_ = ::dup(STDERR_FILENO);
+        arquivo_.open();
+        ::dup2(arquivo_.handle(), STDERR_FILENO);
+    }
+    ~ErroCapturado() { restaurar(); }
+    ErroCapturado(const ErroCapturado&) = delete;
+    ErroCapturado& operator=(const ErroCapturado&) = delete;
+    QString texto() {
+        restaurar();
+        arquivo_.seek(0);
+        return QString::fromUtf8(arquivo_.readAll());
+    }
+
+private:
+    void restaurar() {
+        if (salvo_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(salvo_, STDERR_FILENO);
+            ::close(salvo_);
+            salvo_ = -1;
+        }
+    }
+    QTemporaryFile arquivo_;
+    int salvo_ = -1;
+};
+
+QByteArray ler(const QString& caminho) {
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TstComandoR213 : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void json_data() { pe::teste::adicionarDialetos(); }
+    void json();
+    void csv();
+    void entradaInvalida_data();
+    void entradaInvalida();
+};
+
+void TstComandoR213::json() {
+    QFETCH(Dialeto, dialeto);
+    PE_EXIGIR_DIALETO(dialeto);
+    const BancoTeste banco(dialeto);
+    const Ambiente ambiente(banco);
+
+    QCOMPARE(ambiente.executar({"--login", ambiente.login(), "--empresa", "1", "--data",
+                                "12/12/2026", "--destino", "10", "--json", ambiente.saida()}),
+             0);
+    const QJsonDocument documento = QJsonDocument::fromJson(ler(ambiente.saida()));
+    const QJsonArray grupos = documento.object().value("grupos").toArray();
+    QCOMPARE(grupos.size(), 3);
+    const QJsonObject primeiro = grupos.first().toObject();
+    QCOMPARE(primeiro.keys(), QStringList({"mestre", "registros"}));
+    const QJsonObject mestre = primeiro.value("mestre").toObject();
+    QCOMPARE(mestre.size(), 11);
+    QCOMPARE(mestre.value("AGRUPAMENTO"), QJsonValue(100));
+    QCOMPARE(mestre.value("SIF"), QJsonValue(1234));
+    QCOMPARE(mestre.value("DATA_EMBARQUE"), QJsonValue("2026-12-12"));
+    QCOMPARE(mestre.value("QUANTIDADE_CAIXA_TOTAL"), QJsonValue("3 Caixas"));
+    QCOMPARE(mestre.value("USUARIO"), QJsonValue(banco.usuario().toUpper()));
+    const QJsonArray registros = primeiro.value("registros").toArray();
+    QCOMPARE(registros.size(), 7);
+    const QJsonObject abate = registros.at(2).toObject();
+    QCOMPARE(abate.size(), 12);
+    QCOMPARE(abate.value("TIPO_RELATORIO"), QJsonValue(4));
+    QCOMPARE(abate.value("REVISAO_REGISTRO"), QJsonValue("2026-12-10"));
+    QCOMPARE(abate.value("HABILITADO"), QJsonValue("3,5"));
+    QCOMPARE(abate.value("VOLUMES"), QJsonValue("-"));
+
+    // No shipment on that day: an empty result, and still a success.
+    QCOMPARE(ambiente.executar({"--login", ambiente.login(), "--empresa", "1", "--data",
+                                "13/12/2026", "--destino", "10", "--json", ambiente.saida()}),
+             0);
+    QCOMPARE(QJsonDocument::fromJson(ler(ambiente.saida())).object().value("grupos"),
+             QJsonValue(QJsonArray()));
+}
+
+void TstComandoR213::csv() {
+    const BancoTeste banco(Dialeto::Sqlite);
+    const Ambiente ambiente(banco);
+    QCOMPARE(
+        ambiente.executar({"--login", ambiente.login(), "--empresa", "1", "--data", "12/12/2026",
+                           "--destino", "10", "--pedido", "500", "--csv", ambiente.saida()}),
+        0);
+    const QList<QByteArray> linhas = ler(ambiente.saida()).split('\n');
+    // Heading, seven picanha rows, two acém rows, and the empty piece after the last break.
+    QCOMPARE(linhas.size(), 11);
+    QVERIFY(linhas.first().startsWith("AGRUPAMENTO;ESTABELECIMENTO;LOCALIZACAO;SIF;"));
+    QVERIFY(linhas.first().trimmed().endsWith(";HABILITADO;NAO_HABILITADO;RESULTADO_CONFERENCIA"));
+    QCOMPARE(QString::fromUtf8(linhas.at(3).trimmed()).section(';', 11),
+             QString("4;Conferência Abate;2026-12-10;1234-001-101226;-;-;-;-;4;3,5;,5;C"));
+}
+
+void TstComandoR213::entradaInvalida_data() {
+    QTest::addColumn<QStringList>("opcoes");
+    QTest::addColumn<QString>("mensagem");
+    const QStringList dia{"--data", "12/12/2026"};
+    QTest::newRow("empresa desconhecida")
+        << (QStringList{"--empresa", "99", "--destino", "10"} + dia) << "empresa desconhecida";
+    QTest::newRow("empresa sem permissao")
+        << (QStringList{"--empresa", "2", "--destino", "10"} + dia) << "empresa desconhecida";
+    QTest::newRow("sem destino") << (QStringList{"--empresa", "1"} + dia) << "falta --destino";
+    QTest::newRow("destino desconhecido")
+        << (QStringList{"--empresa", "1", "--destino", "77"} + dia) << "destino desconhecido";
+    QTest::newRow("data invalida")
+        << QStringList{"--empresa", "1", "--data", "31/02/2026", "--destino", "10"}
+        << "data inválida";
+    QTest::newRow("data em outro formato")
+        << QStringList{"--empresa", "1", "--data", "2026-12-12", "--destino", "10"}
+        << "data inválida";
+    QTest::newRow("empresa nao numerica")
+        << (QStringList{"--empresa", "um", "--destino", "10"} + dia) << "--empresa não é";
+    QTest::newRow("banco inacessivel")
+        << (QStringList{"--empresa", "1", "--destino", "10", "--servidor-ausente"} + dia)
+        << "erp.sqlite";
+}
+
+void TstComandoR213::entradaInvalida() {
+    QFETCH(QStringList, opcoes);
+    QFETCH(QString, mensagem);
+    const BancoTeste banco(Dialeto::Sqlite);
+    const Ambiente ambiente(banco);
+    QString login = ambiente.login();
+    if (opcoes.removeAll("--servidor-ausente") > 0) {
+        login = ambiente.saida() + ".login";
+        QFile arquivo(login);
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write("SERVER NAME=sqlite:/nao/existe/erp.sqlite\nUSER NAME=x\nPASSWORD=y\n");
+    }
+    ErroCapturado erro;
+    const int status =
+        ambiente.executar(QStringList{"--login", login, "--json", ambiente.saida()} + opcoes);
+    const QString texto = erro.texto();
+    QCOMPARE(status, 1);
+    QVERIFY(!QFile::exists(ambiente.saida()));
+    QVERIFY2(texto.startsWith("preembarque r213: ") && texto.contains(mensagem), qPrintable(texto));
+    QCOMPARE(texto.count(QLatin1Char('\n')), 1);
+}
+
+QTEST_GUILESS_MAIN(TstComandoR213)
+#include "tst_comando_r213.moc"
