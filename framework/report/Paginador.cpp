@@ -59,6 +59,9 @@ public:
     ListaPaginas executar() {
         abrirPagina();
         imprimirCorpo(d_.corpo);
+        // The last page's footer shows the last row, as every other footer shows a current one.
+        if (Pipeline* mestre = d_.corpo.dados; mestre && mestre->fim() && mestre->contagem() > 0)
+            mestre->irPara(mestre->contagem() - 1);
         fecharPagina();
         const int total = static_cast<int>(paginas_.size());
         for (const auto& [pagina, objeto] : numerosPagina_)
