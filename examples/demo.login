@@ -1,0 +1,8 @@
+Login text of the demo database, lines NAME and value, read by preembarque --login.
+The database and its login user DEMO come from
+  echo demo | preembarque db create --server sqlite:demo/erp.sqlite --demo --user DEMO
+(run in the repository root; the role password is read from the settings).
+SERVER NAME=sqlite:demo/erp.sqlite
+USER NAME=DEMO
+PASSWORD=demo
+DEFAULT COMPANY=1

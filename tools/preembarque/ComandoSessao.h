@@ -1,0 +1,12 @@
+#pragma once
+// "preembarque session": opens the session of a login text and prints its user, company and
+// the server clock.
+
+#include <QStringList>
+
+namespace pe::ferramenta {
+
+// `argumentos` starts with the program name followed by "session". Returns the exit status.
+int comandoSessao(const QStringList& argumentos);
+
+} // namespace pe::ferramenta

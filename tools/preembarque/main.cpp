@@ -1,0 +1,57 @@
+// preembarque: the module's main jobs without the host, for people and scripts. Each
+// subcommand is one entry of the table below, implemented in its own Comando*.cpp.
+
+#include "tools/preembarque/ComandoDb.h"
+#include "tools/preembarque/ComandoR213.h"
+#include "tools/preembarque/ComandoSessao.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+struct Subcomando {
+    const char* nome;
+    const char* uso;
+    int (*executar)(const QStringList& argumentos);
+};
+
+const Subcomando subcomandos[] = {
+    {"db", "db create --server S [--demo] [--scale N] [--user NOME]", pe::ferramenta::comandoDb},
+    {"session", "session --login ARQUIVO", pe::ferramenta::comandoSessao},
+    {"r213",
+     "r213 --login ARQUIVO --empresa N --data DD/MM/AAAA --destino N [--pedido N] "
+     "(--json ARQUIVO | --csv ARQUIVO)",
+     pe::ferramenta::comandoR213},
+};
+
+int uso(FILE* saida) {
+    QString texto = QStringLiteral("uso: preembarque COMANDO [opções]\n");
+    for (const Subcomando& s : subcomandos)
+        texto += QStringLiteral("  preembarque ") + QLatin1String(s.uso) + QLatin1Char('\n');
+    std::fputs(texto.toLocal8Bit().constData(), saida);
+    return saida == stdout ? 0 : 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("preembarque"));
+    const QStringList argumentos = QCoreApplication::arguments();
+    if (argumentos.size() < 2)
+        return uso(stderr);
+    const QString comando = argumentos.at(1);
+    if (comando == QLatin1String("--help") || comando == QLatin1String("-h") ||
+        comando == QLatin1String("help"))
+        return uso(stdout);
+    for (const Subcomando& s : subcomandos)
+        if (comando == QLatin1String(s.nome))
+            return s.executar(argumentos);
+    std::fprintf(stderr, "preembarque: comando desconhecido: %s\n",
+                 comando.toLocal8Bit().constData());
+    return uso(stderr);
+}
