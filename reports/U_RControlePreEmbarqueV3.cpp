@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
+#include <QToolButton>
 
 namespace pe {
 
@@ -29,8 +30,8 @@ double chaveNumerica(const QComboBox* lista) {
     bool ok = false;
     const double valor = chave.toDouble(&ok);
     if (!chave.isValid() || !ok)
-        throw Erro(QStringLiteral("'%1' não é um valor de ponto flutuante válido")
-                       .arg(chave.toString()));
+        throw Erro(
+            QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(chave.toString()));
     return valor;
 }
 
@@ -128,8 +129,8 @@ void abrirRControlePreEmbarqueV3(bool modal) {
     TGlobal_Library* sessao = Global_Library();
     if (!sessao)
         throw Erro(QStringLiteral("O módulo não está carregado."));
-    auto janela = criarJanela<TF_RControlePreEmbarqueV3>(sessao->DBXConnection(),
-                                                          janelaAplicacao());
+    auto janela =
+        criarJanela<TF_RControlePreEmbarqueV3>(sessao->DBXConnection(), janelaAplicacao());
     const double servidor = GetDataHoraServidor();
     const double local = paraDiasDelphi(QDateTime::currentDateTime());
     if (!modal) {
