@@ -87,7 +87,10 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int Defau
                                   int DefaultOperator, pgStyle Style, const QString& OrderField) {
     cdsMain.fechar();
     const auto fecharAoSair = qScopeGuard([this] { cdsMain.fechar(); });
-    query.montar(QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"));
+    // PostgreSQL 15 wants a name for an inline view; the other servers take it bare.
+    const bool comNome = bancoDaSessao().driverName() == QLatin1String("QPSQL");
+    query.montar(QStringLiteral("SELECT * FROM ("), SQL,
+                 comNome ? QStringLiteral(") T") : QStringLiteral(")"));
     const QString campoOrdem = aparado(OrderField);
     if (!OrderField.isEmpty())
         query.acrescentar(QStringLiteral("ORDER BY ") + identificadorSql(campoOrdem));
@@ -98,7 +101,7 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int Defau
         throw ErroBanco(QStringLiteral("no such column: %1").arg(identificadorSql(campoOrdem)));
 
     const bool comBusca = Style == pgStyle::pgWordSearch;
-    B_Localiza->setVisible(comBusca);
+    mostrarLocalizar(comBusca);
     Panel1->setVisible(comBusca);
     Pesquisar1->setEnabled(comBusca);
     if (comBusca) {

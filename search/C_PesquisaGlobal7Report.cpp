@@ -200,7 +200,7 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
             grade_.vincular(ModeloGradeReport::colunaAtivo, cdsMain.indiceCampo(nomeCampoAtivo));
         grade_.definirFiltroAtivo(comSituacao);
 
-        B_Localiza->setVisible(true);
+        mostrarLocalizar(true);
         Panel1->setVisible(true);
         Pesquisar1->setEnabled(true);
         ComboBox1->clear();

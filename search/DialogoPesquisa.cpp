@@ -147,7 +147,7 @@ QFrame* DialogoPesquisa::criarBarraFerramentas() {
     ToolBar2->addWidget(B_Cancela);
     ToolBar2->addSeparator()->setObjectName(QStringLiteral("ToolButton2"));
     ToolBar2->addWidget(Panel2);
-    ToolBar2->addWidget(B_Localiza);
+    acaoLocaliza_ = ToolBar2->addWidget(B_Localiza);
     ToolBar2->addWidget(B_Tabela)->setVisible(false);
     Bevel_Panel = criarPainel(Panel_ToolBar, "Bevel_Panel");
     Bevel_Panel->setFrameShape(QFrame::HLine);
@@ -164,6 +164,10 @@ QFrame* DialogoPesquisa::criarBarraFerramentas() {
     connect(B_Cancela, &QToolButton::clicked, this, protegido([this] { B_CancelaClick(); }));
     connect(B_Localiza, &QToolButton::clicked, this, protegido([this] { B_LocalizaClick(); }));
     return Panel_ToolBar;
+}
+
+void DialogoPesquisa::mostrarLocalizar(bool visivel) {
+    acaoLocaliza_->setVisible(visivel);
 }
 
 void DialogoPesquisa::ligarAtalhos(QAbstractItemView* grade) {

@@ -43,6 +43,8 @@ public:
 protected:
     // Builds the tool strip; the dialogs place it and the search bar controls themselves.
     QFrame* criarBarraFerramentas();
+    // Shows or hides the Localizar button (a tool bar shows its widgets through their actions).
+    void mostrarLocalizar(bool visivel);
     // After the window's tree is complete: Enter, Esc and F3 go through the context menus.
     void ligarAtalhos(QAbstractItemView* grade);
 
@@ -92,6 +94,7 @@ protected:
 
 private:
     QAbstractItemView* grade_ = nullptr;
+    QAction* acaoLocaliza_ = nullptr;
     QHash<QWidget*, QMenu*> menus_;
 };
 

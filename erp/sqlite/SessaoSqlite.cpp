@@ -62,6 +62,8 @@ EstadoSessao* instalar(sqlite3* handle, std::unique_ptr<EstadoSessao> estado) {
     registrarFuncoes(handle, funcoesServidor(), e);
     registrarFuncoes(handle, funcoesOracle(), e);
     registrarFuncoes(handle, funcoesCaixa(), e);
+    // LIKE tells letter case apart, as on the ERP's server (SQLite's default ignores it).
+    sqlite3_exec(handle, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
     return e;
 }
 

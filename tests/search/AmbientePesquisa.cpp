@@ -1,0 +1,113 @@
+#include "AmbientePesquisa.h"
+
+#include "framework/Erros.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+
+namespace pe::teste {
+
+AmbientePesquisa::AmbientePesquisa(Dialeto dialeto) : banco_(dialeto) {
+    banco_.executar(QStringLiteral(
+        "CREATE TABLE pesquisa_item (codigo INTEGER, nome VARCHAR(60), ativo INTEGER)"));
+    banco_.executar(QStringLiteral(
+        "INSERT INTO pesquisa_item (codigo, nome, ativo) VALUES (1, 'Picanha', 1), "
+        "(9, 'Alcatra', 1), (10, 'Costela D''Ávila', 1), (11, 'Acém', 0), (25, 'Maminha', 0), "
+        "(30, NULL, 1)"));
+    banco_.executar(QStringLiteral("CREATE TABLE canario (vivo INTEGER)"));
+    banco_.executar(QStringLiteral("INSERT INTO canario (vivo) VALUES (1)"));
+    if (dialeto == Dialeto::Postgres) {
+        banco_.executar(QStringLiteral("GRANT SELECT ON pesquisa_item, canario TO PUBLIC"));
+    }
+    biblioteca_ = std::make_unique<TGlobal_Library>();
+    Conexao& conexao = biblioteca_->DBXConnection();
+    conexao.definirParametro(QStringLiteral("Database"), banco_.servidor());
+    conexao.definirParametro(QStringLiteral("User_Name"), banco_.usuario());
+    conexao.definirParametro(QStringLiteral("Password"), banco_.senha());
+    conexao.definirParametro(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+    banco_.concederEmpresa(1);
+}
+
+AmbientePesquisa::~AmbientePesquisa() {
+    if (Global_Library() == biblioteca_.get())
+        definirGlobal_Library(nullptr);
+}
+
+void AmbientePesquisa::ativar() {
+    definirGlobal_Library(biblioteca_.get());
+    // Each stand-in has its own role password, read when the session opens.
+    qputenv("PREEMBARQUE_ROLE_PASSWORD", banco_.senhaPapel().toUtf8());
+    if (!biblioteca_->DBXConnection().aberta())
+        biblioteca_->DBXConnection().abrir();
+}
+
+QString AmbientePesquisa::rowid() const {
+    return banco_.dialeto() == Dialeto::Postgres ? QStringLiteral("ctid AS \"ROWID\"")
+                                                 : QStringLiteral("rowid AS \"ROWID\"");
+}
+
+int AmbientePesquisa::linhasCanario() const {
+    QSqlQuery q(banco_.admin());
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM canario WHERE vivo = 1")) || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
+Roteiro::Roteiro(QDialog& dialogo, std::function<void()> passos) {
+    QTimer::singleShot(0, &dialogo, [this, &dialogo, passos = std::move(passos)] {
+        if (!dialogo.isVisible())
+            return;
+        executou = true;
+        if (!QTest::qWaitForWindowActive(&dialogo))
+            qWarning("the search dialog did not become the active window");
+        passos();
+        if (dialogo.isVisible()) {
+            ficouAberto = true;
+            dialogo.reject();
+        }
+    });
+}
+
+void teclar(int tecla) {
+    QWidget* foco = QApplication::focusWidget();
+    if (foco == nullptr) {
+        QTest::qFail("no control has the focus", __FILE__, __LINE__);
+        return;
+    }
+    QTest::keyClick(foco, Qt::Key(tecla));
+}
+
+void digitar(QWidget* campo, const QString& texto) {
+    for (const QChar c : texto) {
+        QTest::sendKeyEvent(QTest::Press, campo, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, campo, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void duploClique(QAbstractItemView& grade, const QModelIndex& celula) {
+    const QPoint ponto = grade.visualRect(celula).center();
+    QTest::mouseClick(grade.viewport(), Qt::LeftButton, {}, ponto);
+    QTest::mouseDClick(grade.viewport(), Qt::LeftButton, {}, ponto);
+    QTest::mouseRelease(grade.viewport(), Qt::LeftButton, {}, ponto);
+}
+
+QStringList coluna(const QAbstractItemView& grade, int coluna) {
+    QStringList textos;
+    const QAbstractItemModel* modelo = grade.model();
+    for (int linha = 0; linha < modelo->rowCount(); ++linha)
+        textos.append(modelo->index(linha, coluna).data().toString());
+    return textos;
+}
+
+ErrosCapturados::ErrosCapturados() {
+    definirReceptorErro([this](const QString& mensagem) { mensagens.append(mensagem); });
+}
+
+ErrosCapturados::~ErrosCapturados() {
+    restaurarReceptorErro();
+}
+
+} // namespace pe::teste

@@ -1,0 +1,68 @@
+#pragma once
+// A stand-in database with a small item table, a logged-in session on it, and a way to drive a
+// modal search dialog: the test's steps run inside the dialog's own modal loop.
+
+#include "BancoTeste.h"
+#include "session/Global_Library.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QAbstractItemView;
+class QModelIndex;
+
+namespace pe::teste {
+
+// Items (CODIGO, NOME, ATIVO): 1 Picanha 1, 9 Alcatra 1, 10 Costela D'Ávila 1, 11 Acém 0,
+// 25 Maminha 0, 30 (no name) 1; plus a table "canario" with one row that must never change.
+class AmbientePesquisa {
+public:
+    explicit AmbientePesquisa(Dialeto dialeto);
+    ~AmbientePesquisa();
+
+    // Makes this database the session of Global_Library.
+    void ativar();
+    BancoTeste& banco() { return banco_; }
+    // The row identifier column of the dialect, named ROWID.
+    QString rowid() const;
+    int linhasCanario() const;
+
+private:
+    BancoTeste banco_;
+    std::unique_ptr<TGlobal_Library> biblioteca_;
+};
+
+// The statement over the item table, every column upper-case named.
+inline const QString sqlItens =
+    QStringLiteral("SELECT codigo AS \"CODIGO\", nome AS \"NOME\", ativo AS \"ATIVO\" "
+                   "FROM pesquisa_item");
+
+// Runs `passos` once `dialogo` is shown, inside its modal loop. When the steps leave it open,
+// it is cancelled and `ficouAberto` tells so.
+class Roteiro {
+public:
+    Roteiro(QDialog& dialogo, std::function<void()> passos);
+    bool ficouAberto = false;
+    bool executou = false;
+};
+
+// A key stroke to whichever control has the focus (it must have one).
+void teclar(int tecla);
+// Types `texto` key by key into `campo`, accented letters included.
+void digitar(QWidget* campo, const QString& texto);
+// A double click as the window system delivers it: press, release, then the double click.
+void duploClique(QAbstractItemView& grade, const QModelIndex& celula);
+// The texts of one column of a view, in the view's order.
+QStringList coluna(const QAbstractItemView& grade, int coluna);
+// Every message the error handler receives while the object lives.
+class ErrosCapturados {
+public:
+    ErrosCapturados();
+    ~ErrosCapturados();
+    QStringList mensagens;
+};
+
+} // namespace pe::teste

@@ -1,0 +1,322 @@
+// The single-selection search dialog on both stand-ins, driven by real keys and clicks:
+// searches that confirm, stay open or find nothing, the hidden ROWID, the plain pick list,
+// quoting and letter case, what is kept between calls, the sort and the caller's order field.
+
+#include "AmbientePesquisa.h"
+#include "search/C_PesquisaGlobal7.h"
+#include "session/Consulta.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <map>
+
+using namespace pe;
+using namespace pe::teste;
+
+namespace {
+
+const QString ordenado = QStringLiteral("CODIGO");
+
+} // namespace
+
+class TstPesquisaGlobal7 : public QObject {
+    Q_OBJECT
+
+    std::map<Dialeto, std::unique_ptr<AmbientePesquisa>> ambientes_;
+    std::unique_ptr<TF_PesquisaGlobal7> dialogo_;
+
+    AmbientePesquisa& ambiente() {
+        QFETCH(Dialeto, dialeto);
+        return *ambientes_.at(dialeto);
+    }
+    template <typename T> T* filho(const char* nome) {
+        return dialogo_->findChild<T*>(QLatin1String(nome));
+    }
+    QTableView* grade() { return filho<QTableView>("DBGrid1"); }
+    QLineEdit* busca() { return filho<QLineEdit>("Word_Search"); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        ambientes_[Dialeto::Sqlite] = std::make_unique<AmbientePesquisa>(Dialeto::Sqlite);
+        if (postgresDisponivel())
+            ambientes_[Dialeto::Postgres] = std::make_unique<AmbientePesquisa>(Dialeto::Postgres);
+    }
+    void cleanupTestCase() { ambientes_.clear(); }
+    void init() {
+        QFETCH(Dialeto, dialeto);
+        PE_EXIGIR_DIALETO(dialeto);
+        ambiente().ativar();
+        dialogo_ = std::make_unique<TF_PesquisaGlobal7>(nullptr);
+    }
+    void cleanup() { dialogo_.reset(); }
+
+    // Typed text and Enter in the search box: one row confirms at once with that row's value;
+    // several keep the dialog open on the first row with the focus in the box; none leaves an
+    // empty grid whose confirmation gives null. Letter case and quotes as the server sees them.
+    void buscaPorTexto_data() {
+        adicionarColunaDialeto();
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("opcao");
+        QTest::addColumn<QVariant>("esperado");
+        QTest::addColumn<QStringList>("codigosVisiveis");
+        for (const auto dialeto : {Dialeto::Sqlite, Dialeto::Postgres}) {
+            const char* d = dialeto == Dialeto::Sqlite ? "sqlite" : "postgres";
+            QTest::addRow("%s uma linha", d) << dialeto << "pica"
+                                             << "RadioMaiuscula" << QVariant(1) << QStringList();
+            QTest::addRow("%s aspas e acento em maiusculas", d)
+                << dialeto << " d'ávila "
+                << "RadioMaiuscula" << QVariant(10) << QStringList();
+            QTest::addRow("%s acento em minusculas", d)
+                << dialeto << "ACÉM"
+                << "RadioMinuscula" << QVariant(11) << QStringList();
+            QTest::addRow("%s identico nao acha outra caixa", d)
+                << dialeto << "acém"
+                << "RadioIdentico" << QVariant() << QStringList();
+            QTest::addRow("%s varias linhas", d)
+                << dialeto << "a"
+                << "RadioMaiuscula" << QVariant() << QStringList({"1", "9", "10", "11", "25"});
+            QTest::addRow("%s nenhuma linha", d) << dialeto << "zzz"
+                                                 << "RadioMaiuscula" << QVariant() << QStringList();
+        }
+    }
+    void buscaPorTexto() {
+        QFETCH(QString, texto);
+        QFETCH(QString, opcao);
+        QFETCH(QVariant, esperado);
+        QFETCH(QStringList, codigosVisiveis);
+        QWidget* focoDepois = nullptr;
+        QStringList codigos;
+        int linhaAtual = -2;
+        Roteiro roteiro(*dialogo_, [&] {
+            QTest::mouseClick(filho<QRadioButton>(qPrintable(opcao)), Qt::LeftButton);
+            busca()->setFocus();
+            digitar(busca(), texto);
+            teclar(Qt::Key_Return);
+            if (!dialogo_->isVisible())
+                return;
+            focoDepois = QApplication::focusWidget();
+            codigos = coluna(*grade(), 0);
+            linhaAtual = grade()->currentIndex().row();
+            if (codigos.isEmpty()) {
+                // Nothing found: the focus went to the grid, where Enter confirms.
+                teclar(Qt::Key_Return);
+            }
+        });
+        const QVariant resultado =
+            dialogo_->Open(sqlItens, 1, 2, 3, pgStyle::pgWordSearch, ordenado);
+        QVERIFY(roteiro.executou);
+        QCOMPARE(resultado, esperado);
+        if (!codigosVisiveis.isEmpty()) {
+            QVERIFY(roteiro.ficouAberto);
+            QCOMPARE(codigos, codigosVisiveis);
+            QCOMPARE(linhaAtual, 0);
+            QCOMPARE(focoDepois, busca());
+        } else if (texto == QLatin1String("zzz")) {
+            QVERIFY(!roteiro.ficouAberto);
+            QVERIFY(codigos.isEmpty());
+            QCOMPARE(focoDepois, grade());
+        }
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    // "Contendo" with an empty box, run by F3 while the button is disabled: every row whose
+    // field is not null. Upper case on a number compares its text: "10" comes before "2".
+    void f3ComBuscaVazia_data() { adicionarDialetos(); }
+    void f3ComBuscaVazia() {
+        QStringList nomesVazio, codigosTexto;
+        bool botaoHabilitado = true;
+        Roteiro roteiro(*dialogo_, [&] {
+            busca()->clear();
+            botaoHabilitado = filho<QToolButton>("B_Localiza")->isEnabled();
+            teclar(Qt::Key_F3);
+            nomesVazio = coluna(*grade(), 1);
+            filho<QComboBox>("ComboBox1")->setCurrentText("CODIGO");
+            filho<QComboBox>("ComboBox2")->setCurrentText("<");
+            digitar(busca(), "2");
+            teclar(Qt::Key_F3);
+            codigosTexto = coluna(*grade(), 0);
+        });
+        QVERIFY(dialogo_->Open(sqlItens, 1, 2, 3, pgStyle::pgWordSearch, ordenado).isNull());
+        QVERIFY(roteiro.ficouAberto);
+        QVERIFY(!botaoHabilitado);
+        QCOMPARE(nomesVazio,
+                 QStringList({"Picanha", "Alcatra", "Costela D'Ávila", "Acém", "Maminha"}));
+        QCOMPARE(codigosTexto, QStringList({"1", "10", "11"}));
+    }
+
+    // ROWID is counted by ResultField and DefaultField but neither shown nor offered; a double
+    // click confirms the row clicked.
+    void rowidOcultoMasContado_data() { adicionarDialetos(); }
+    void rowidOcultoMasContado() {
+        const QString sql = "SELECT " + ambiente().rowid() +
+                            ", codigo AS \"CODIGO\", nome AS \"NOME\" FROM pesquisa_item";
+        QStringList campos;
+        QString selecionado;
+        bool rowidVisivel = true;
+        Roteiro roteiro(*dialogo_, [&] {
+            auto* lista = filho<QComboBox>("ComboBox1");
+            for (int i = 0; i < lista->count(); ++i)
+                campos << lista->itemText(i);
+            selecionado = lista->currentText();
+            rowidVisivel = !grade()->isColumnHidden(0);
+            duploClique(*grade(), grade()->model()->index(2, 1));
+        });
+        const QVariant resultado = dialogo_->Open(sql, 2, 3, 3, pgStyle::pgWordSearch, ordenado);
+        QVERIFY(!roteiro.ficouAberto);
+        QCOMPARE(resultado.toInt(), 10);
+        QCOMPARE(campos, QStringList({"CODIGO", "NOME"}));
+        QCOMPARE(selecionado, QString("NOME"));
+        QVERIFY(!rowidVisivel);
+
+        // DefaultField on the ROWID itself leaves no search field selected.
+        int semCampo = 0;
+        Roteiro outro(*dialogo_, [&] {
+            semCampo = filho<QComboBox>("ComboBox1")->currentIndex();
+            grade()->setFocus();
+            teclar(Qt::Key_Return);
+        });
+        const QVariant rowid = dialogo_->Open(sql, 1, 1, 3, pgStyle::pgWordSearch, ordenado);
+        QVERIFY(!outro.ficouAberto);
+        QVERIFY(!rowid.isNull());
+        QCOMPARE(semCampo, -1);
+    }
+
+    // The plain pick list: no search bar, the grid has the focus, F3 does nothing, Enter
+    // confirms the current row.
+    void listaSimples_data() { adicionarDialetos(); }
+    void listaSimples() {
+        QStringList sqlAntes, sqlDepois;
+        QWidget* foco = nullptr;
+        bool barraVisivel = true;
+        Roteiro roteiro(*dialogo_, [&] {
+            barraVisivel = filho<QWidget>("Panel1")->isVisible() ||
+                           filho<QToolButton>("B_Localiza")->isVisible();
+            foco = QApplication::focusWidget();
+            sqlAntes = dialogo_->SQL();
+            teclar(Qt::Key_F3);
+            sqlDepois = dialogo_->SQL();
+            teclar(Qt::Key_Down);
+            teclar(Qt::Key_Return);
+        });
+        const QVariant resultado = dialogo_->Open(sqlItens, 2, 1, 1, pgStyle::pgSingle, ordenado);
+        QVERIFY(!roteiro.ficouAberto);
+        QCOMPARE(resultado.toString(), QString("Alcatra"));
+        QVERIFY(!barraVisivel);
+        QCOMPARE(foco, grade());
+        QCOMPARE(sqlDepois, sqlAntes);
+    }
+
+    // Search text and case option survive to the next call, the text selected; the statement
+    // does not keep the earlier WHERE line. Esc cancels with null.
+    void estadoEntreChamadas_data() { adicionarDialetos(); }
+    void estadoEntreChamadas() {
+        Roteiro primeiro(*dialogo_, [&] {
+            QTest::mouseClick(filho<QRadioButton>("RadioMinuscula"), Qt::LeftButton);
+            busca()->setFocus();
+            digitar(busca(), "ALCA");
+            teclar(Qt::Key_Return);
+        });
+        QCOMPARE(dialogo_->Open(sqlItens, 1, 2, 3, pgStyle::pgWordSearch, ordenado).toInt(), 9);
+
+        QString selecao;
+        int linhas = 0;
+        bool minuscula = false;
+        QWidget* foco = nullptr;
+        Roteiro segundo(*dialogo_, [&] {
+            foco = QApplication::focusWidget();
+            selecao = busca()->selectedText();
+            linhas = grade()->model()->rowCount();
+            minuscula = filho<QRadioButton>("RadioMinuscula")->isChecked();
+            teclar(Qt::Key_Escape);
+        });
+        QVERIFY(dialogo_->Open(sqlItens, 1, 2, 3, pgStyle::pgWordSearch, ordenado).isNull());
+        QVERIFY(!segundo.ficouAberto);
+        QCOMPARE(foco, busca());
+        QCOMPARE(selecao, QString("ALCA"));
+        QCOMPARE(linhas, 6);
+        QVERIFY(minuscula);
+    }
+
+    // A title click orders by that column and keeps the filter; a search keeps the order.
+    void ordenacaoMantemFiltro_data() { adicionarDialetos(); }
+    void ordenacaoMantemFiltro() {
+        QStringList nomes, depoisDaBusca;
+        Roteiro roteiro(*dialogo_, [&] {
+            busca()->setFocus();
+            digitar(busca(), "a");
+            teclar(Qt::Key_Return);
+            QHeaderView* titulos = grade()->horizontalHeader();
+            QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
+                              QPoint(titulos->sectionViewportPosition(1) + 5, 5));
+            nomes = coluna(*grade(), 1);
+            busca()->setFocus();
+            busca()->selectAll();
+            digitar(busca(), "i");
+            teclar(Qt::Key_F3);
+            depoisDaBusca = coluna(*grade(), 1);
+        });
+        dialogo_->Open(sqlItens, 1, 2, 3, pgStyle::pgWordSearch, ordenado);
+        QVERIFY(roteiro.ficouAberto);
+        QCOMPARE(nomes, QStringList({"Acém", "Alcatra", "Costela D'Ávila", "Maminha", "Picanha"}));
+        QCOMPARE(depoisDaBusca, QStringList({"Costela D'Ávila", "Maminha", "Picanha"}));
+    }
+
+    // The caller's order field must be named exactly as the result names it.
+    void campoDeOrdem_data() {
+        adicionarColunaDialeto();
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<bool>("aceito");
+        for (const auto dialeto : {Dialeto::Sqlite, Dialeto::Postgres}) {
+            const char* d = dialeto == Dialeto::Sqlite ? "sqlite" : "postgres";
+            QTest::addRow("%s exato e aparado", d) << dialeto << " NOME\t" << true;
+            QTest::addRow("%s outra caixa", d) << dialeto << "nome" << false;
+            QTest::addRow("%s aspas do chamador", d) << dialeto << "NOME\" DESC --" << false;
+        }
+    }
+    void campoDeOrdem() {
+        QFETCH(QString, campo);
+        QFETCH(bool, aceito);
+        QStringList nomes;
+        Roteiro roteiro(*dialogo_, [&] { nomes = coluna(*grade(), 1); });
+        if (aceito) {
+            dialogo_->Open(sqlItens, 1, 2, 3, pgStyle::pgWordSearch, campo);
+            // Where the null name goes is the server's choice.
+            nomes.removeAll(QString());
+            QCOMPARE(nomes,
+                     QStringList({"Acém", "Alcatra", "Costela D'Ávila", "Maminha", "Picanha"}));
+            return;
+        }
+        QVERIFY_THROWS_EXCEPTION(ErroBanco,
+                                 dialogo_->Open(sqlItens, 1, 2, 3, pgStyle::pgWordSearch, campo));
+        QVERIFY(!roteiro.executou);
+    }
+
+    // A search the database rejects is shown, the cursor comes back, the grid is left empty and
+    // the dialog stays open.
+    void buscaRejeitada_data() { adicionarDialetos(); }
+    void buscaRejeitada() {
+        ErrosCapturados erros;
+        int linhas = -1;
+        Roteiro roteiro(*dialogo_, [&] {
+            busca()->setFocus();
+            digitar(busca(), "x");
+            teclar(Qt::Key_Return);
+            linhas = grade()->model()->rowCount();
+        });
+        dialogo_->Open(sqlItens, 1, 2, 0, pgStyle::pgWordSearch, ordenado);
+        QVERIFY(roteiro.ficouAberto);
+        QCOMPARE(erros.mensagens.size(), 1);
+        QCOMPARE(linhas, 0);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+};
+
+QTEST_MAIN(TstPesquisaGlobal7)
+#include "tst_pesquisa_global7.moc"

@@ -1,0 +1,296 @@
+// The multi-selection search dialog on both stand-ins, driven by real clicks and keys: the
+// active/inactive filter with its colours and message, ticking rows, the result lists, the
+// first search on show, the grid's columns and the calls that must give nothing.
+
+#include "AmbientePesquisa.h"
+#include "search/C_PesquisaGlobal7Report.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <map>
+
+using namespace pe;
+using namespace pe::teste;
+
+namespace {
+
+const QString sqlSelecao =
+    QStringLiteral("SELECT 0 AS \"SEL\", codigo AS \"CODIGO\", nome AS \"NOME\" FROM pesquisa_item "
+                   "WHERE codigo < 30 ORDER BY codigo");
+
+QColor corDoPixel(const QImage& imagem, const QRect& area, bool vermelho) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor cor = imagem.pixelColor(x, y);
+            if (!vermelho || (cor.red() > 180 && cor.green() < 90 && cor.blue() < 90))
+                return cor;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class TstPesquisaGlobal7Report : public QObject {
+    Q_OBJECT
+
+    std::map<Dialeto, std::unique_ptr<AmbientePesquisa>> ambientes_;
+    std::unique_ptr<TF_PesquisaGlobal7Report> dialogo_;
+
+    template <typename T> T* filho(const char* nome) {
+        return dialogo_->findChild<T*>(QLatin1String(nome));
+    }
+    QTableView* grade() { return filho<QTableView>("cxGrid1"); }
+    QLineEdit* busca() { return filho<QLineEdit>("Word_Search"); }
+    void clicar(const char* nome) {
+        QTest::mouseClick(filho<QAbstractButton>(nome), Qt::LeftButton);
+    }
+    // Clicks the check box of row `linha` (in the grid's order).
+    void marcar(int linha) {
+        QStyleOptionViewItem opcao;
+        opcao.initFrom(grade());
+        opcao.rect = grade()->visualRect(grade()->model()->index(linha, 0));
+        opcao.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        opcao.text = QStringLiteral("0");
+        const QRect caixa = grade()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
+                                                             &opcao, grade());
+        QTest::mouseClick(grade()->viewport(), Qt::LeftButton, {}, caixa.center());
+    }
+    QStringList abrir() { return dialogo_->Open().value_or(QStringList({"<nada>"})); }
+    void parametros(const QString& sql, bool multipla, const QString& ativo = {}) {
+        dialogo_->parametrosPesquisa.Sql = sql;
+        dialogo_->parametrosPesquisa.utilizaMultiplasSelecao = multipla;
+        dialogo_->parametrosPesquisa.nomeCampoAtivo = ativo;
+        dialogo_->ResultField = 0;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        ambientes_[Dialeto::Sqlite] = std::make_unique<AmbientePesquisa>(Dialeto::Sqlite);
+        if (postgresDisponivel())
+            ambientes_[Dialeto::Postgres] = std::make_unique<AmbientePesquisa>(Dialeto::Postgres);
+    }
+    void cleanupTestCase() { ambientes_.clear(); }
+    void init() {
+        QFETCH(Dialeto, dialeto);
+        PE_EXIGIR_DIALETO(dialeto);
+        ambientes_.at(dialeto)->ativar();
+        dialogo_ = std::make_unique<TF_PesquisaGlobal7Report>(nullptr);
+    }
+    void cleanup() { dialogo_.reset(); }
+
+    // A statement with a last column ATIVO: the filter appears by itself, the first list has
+    // only active rows, both boxes list every row with inactive ones in red, the selected row
+    // is white on dark blue, a box never closes the dialog (even on one row), and unticking
+    // both is refused with a message.
+    void situacaoAtivoInativo_data() { adicionarDialetos(); }
+    void situacaoAtivoInativo() {
+        QStringList primeira, ambas, inativos, umaLinha, aposRecusa;
+        QString mensagem;
+        bool vermelhoNoInativo = false, vermelhoNoAtivo = true;
+        QColor fundoSelecionado;
+        Roteiro roteiro(*dialogo_, [&] {
+            primeira = coluna(*grade(), 1);
+            clicar("chkInativos");
+            ambas = coluna(*grade(), 1);
+            const int linhaAcem = ambas.indexOf("11");
+            const int linhaPicanha = ambas.indexOf("1");
+            grade()->setCurrentIndex(grade()->model()->index(ambas.indexOf("9"), 1));
+            const QImage imagem = grade()->viewport()->grab().toImage();
+            const auto linha = [&](int l) {
+                const QRect a = grade()->visualRect(grade()->model()->index(l, 2));
+                return QRect(0, a.top(), grade()->viewport()->width(), a.height());
+            };
+            vermelhoNoInativo = corDoPixel(imagem, linha(linhaAcem), true).isValid();
+            vermelhoNoAtivo = corDoPixel(imagem, linha(linhaPicanha), true).isValid();
+            const QRect selecionada = linha(ambas.indexOf("9"));
+            fundoSelecionado = imagem.pixelColor(selecionada.right() - 2, selecionada.center().y());
+            clicar("chkAtivos");
+            inativos = coluna(*grade(), 1);
+            busca()->setText("ACÉ");
+            clicar("chkAtivos");
+            umaLinha = coluna(*grade(), 1);
+            busca()->clear();
+            clicar("chkAtivos");
+            QTimer::singleShot(0, [&] {
+                if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    mensagem = caixa->text();
+                    caixa->accept();
+                }
+            });
+            clicar("chkInativos");
+            aposRecusa = coluna(*grade(), 1);
+        });
+        parametros(sqlItens + " ORDER BY codigo", false);
+        QVERIFY(!dialogo_->Open().has_value());
+        QVERIFY(roteiro.ficouAberto);
+        QCOMPARE(primeira, QStringList({"1", "9", "10"}));
+        QCOMPARE(ambas, QStringList({"1", "9", "10", "11", "25"}));
+        QVERIFY(vermelhoNoInativo);
+        QVERIFY(!vermelhoNoAtivo);
+        QCOMPARE(fundoSelecionado, QColor(10, 36, 106));
+        QCOMPARE(inativos, QStringList({"11", "25"}));
+        QCOMPARE(umaLinha, QStringList({"11"}));
+        QCOMPARE(mensagem, QString("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+        QCOMPARE(aposRecusa, QStringList({"11", "25"}));
+    }
+
+    // A flag name in lower case filters too, but its column stays a shown search field.
+    void flagEmMinusculas_data() { adicionarDialetos(); }
+    void flagEmMinusculas() {
+        QStringList codigos, campos;
+        bool colunaVisivel = false;
+        Roteiro roteiro(*dialogo_, [&] {
+            codigos = coluna(*grade(), 1);
+            auto* lista = filho<QComboBox>("ComboBox1");
+            for (int i = 0; i < lista->count(); ++i)
+                campos << lista->itemText(i);
+            colunaVisivel = !grade()->isColumnHidden(3);
+        });
+        parametros(sqlItens + " ORDER BY codigo", false, "ativo");
+        dialogo_->Open();
+        QCOMPARE(codigos, QStringList({"1", "9", "10"}));
+        QCOMPARE(campos, QStringList({"CODIGO", "NOME", "ATIVO"}));
+        QVERIFY(colunaVisivel);
+    }
+
+    // Ticks by clicks, by the three buttons and by a double click; the list holds the ticked
+    // rows in the statement's order; none ticked gives an empty list; a search or a new call
+    // brings back the statement's SEL values.
+    void multiplaSelecao_data() { adicionarDialetos(); }
+    void multiplaSelecao() {
+        QStringList selTrasBusca;
+        Roteiro porCliques(*dialogo_, [&] {
+            marcar(3);
+            marcar(1);
+            clicar("b_SelecionarTodos");
+            marcar(2);
+            clicar("b_InverterSelecao");
+            clicar("b_InverterSelecao");
+            clicar("B_OK");
+        });
+        parametros(sqlSelecao, true);
+        QCOMPARE(abrir(), QStringList({"1", "9", "11", "25"}));
+        QVERIFY(dialogo_->parametrosPesquisa.Sql.isEmpty());
+
+        Roteiro nenhum(*dialogo_, [&] {
+            marcar(0);
+            clicar("b_DesmarcarTodos");
+            clicar("B_OK");
+        });
+        parametros(sqlSelecao, true);
+        QCOMPARE(abrir(), QStringList());
+
+        Roteiro porDuploClique(*dialogo_, [&] {
+            marcar(0);
+            busca()->setFocus();
+            teclar(Qt::Key_F3);
+            selTrasBusca = coluna(*grade(), 0);
+            marcar(4);
+            duploClique(*grade(), grade()->model()->index(1, 1));
+        });
+        parametros(sqlSelecao, true);
+        QCOMPARE(abrir(), QStringList({"9", "25"}));
+        QCOMPARE(selTrasBusca, QStringList({"0", "0", "0", "0", "0"}));
+
+        Roteiro cancela(*dialogo_, [&] { teclar(Qt::Key_Escape); });
+        parametros(sqlSelecao, true);
+        QVERIFY(!dialogo_->Open().has_value());
+        QVERIFY(dialogo_->parametrosPesquisa.Sql.isEmpty());
+    }
+
+    // A search by the user that leaves one row closes at once with it, ticked or not; the first
+    // search, run on show with that same kept text, leaves the dialog open on that row.
+    void umaLinha_data() { adicionarDialetos(); }
+    void umaLinha() {
+        Roteiro busca1(*dialogo_, [&] {
+            busca()->setFocus();
+            digitar(busca(), "pica");
+            teclar(Qt::Key_Return);
+        });
+        parametros(sqlSelecao, true);
+        QCOMPARE(abrir(), QStringList({"1"}));
+        QVERIFY(!busca1.ficouAberto);
+
+        QStringList primeira;
+        Roteiro aoMostrar(*dialogo_, [&] {
+            primeira = coluna(*grade(), 1);
+            clicar("B_OK");
+        });
+        parametros(sqlSelecao, true);
+        QCOMPARE(abrir(), QStringList({"1"}));
+        QCOMPARE(primeira, QStringList({"1"}));
+
+        Roteiro vazio(*dialogo_, [&] {
+            busca()->setFocus();
+            busca()->setText("zzz");
+            teclar(Qt::Key_Return);
+            teclar(Qt::Key_Return);
+        });
+        parametros(sqlSelecao, false);
+        QCOMPARE(abrir(), QStringList({QString()}));
+    }
+
+    // Three shown columns, then six: all six are shown in the second call. More fields than
+    // the grid's columns, or a flag name that is not a plain name, give nothing and no window.
+    void colunas_data() { adicionarDialetos(); }
+    void colunas() {
+        const auto colunasVisiveis = [this] {
+            QList<int> visiveis;
+            for (int c = 0; c < 11; ++c) {
+                if (!grade()->isColumnHidden(c))
+                    visiveis << c;
+            }
+            return visiveis;
+        };
+        QList<int> tres, seis;
+        Roteiro primeiro(*dialogo_, [&] { tres = colunasVisiveis(); });
+        parametros("SELECT 0 AS \"SEL\", codigo AS \"A\", codigo AS \"B\", codigo AS \"C\" "
+                   "FROM pesquisa_item",
+                   true);
+        dialogo_->Open();
+        Roteiro segundo(*dialogo_, [&] { seis = colunasVisiveis(); });
+        parametros("SELECT codigo AS \"A\", codigo AS \"B\", codigo AS \"C\", codigo AS \"D\", "
+                   "codigo AS \"E\", codigo AS \"F\" FROM pesquisa_item",
+                   false);
+        dialogo_->Open();
+        QCOMPARE(tres, QList<int>({0, 1, 2, 3}));
+        QCOMPARE(seis, QList<int>({1, 2, 3, 4, 5, 6}));
+
+        QStringList onze;
+        for (int i = 0; i < 11; ++i)
+            onze << QStringLiteral("codigo AS \"C%1\"").arg(i);
+        const QString sqlOnze = "SELECT " + onze.join(", ") + " FROM pesquisa_item";
+        const QString sqlDoze = "SELECT 0 AS \"SEL\", " + onze.join(", ") + " FROM pesquisa_item";
+        ErrosCapturados erros;
+        for (const auto& [sql, multipla] : {std::pair{sqlOnze, false}, std::pair{sqlDoze, true}}) {
+            Roteiro nunca(*dialogo_, [] {});
+            parametros(sql, multipla);
+            QVERIFY(!dialogo_->Open().has_value());
+            QVERIFY(!nunca.executou);
+            QVERIFY(dialogo_->parametrosPesquisa.Sql.isEmpty());
+        }
+        QVERIFY(erros.mensagens.isEmpty());
+
+        Roteiro nunca(*dialogo_, [] {});
+        parametros(sqlItens, false, "ATIVO = 1; DROP TABLE canario; --");
+        const QStringList sqlAntes = dialogo_->SQL();
+        QVERIFY(!dialogo_->Open().has_value());
+        QVERIFY(!nunca.executou);
+        QCOMPARE(dialogo_->SQL(), sqlAntes);
+        QCOMPARE(erros.mensagens.size(), 1);
+    }
+};
+
+QTEST_MAIN(TstPesquisaGlobal7Report)
+#include "tst_pesquisa_global7_report.moc"
