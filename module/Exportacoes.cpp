@@ -1,0 +1,97 @@
+// The exported functions. Each runs behind executarExportacao: refused after LibExit, and no
+// exception ever reaches the host.
+
+#include "module/Exportacao.h"
+#include "module/Exports.h"
+#include "module/TextoLogin.h"
+#include "session/Global_Library.h"
+
+#include <QUrl>
+
+namespace pe::modulo {
+
+namespace {
+
+const QString chaveSenha = QStringLiteral("Password");
+
+// The session connection's parameters from the login text, then the opening (which runs the
+// session initialisation). An open connection is closed first, so that the initialisation
+// always runs again, even when the login did not change.
+void sincronizar(const TextoLogin& login) {
+    Conexao& conexao = Global_Library()->DBXConnection();
+    if (conexao.aberta())
+        conexao.fechar();
+    conexao.definirParametro(QStringLiteral("Database"),
+                             login.valor(QStringLiteral("SERVER NAME")));
+    conexao.definirParametro(QStringLiteral("User_Name"), login.valor(QStringLiteral("USER NAME")));
+    conexao.definirParametro(chaveSenha, login.valor(QStringLiteral("PASSWORD")));
+    const QString empresa = login.valor(QStringLiteral("DEFAULT COMPANY"));
+    if (empresa.isEmpty())
+        conexao.removerParametro(QStringLiteral("DEFAULT COMPANY"));
+    else
+        conexao.definirParametro(QStringLiteral("DEFAULT COMPANY"), empresa);
+    conexao.abrir();
+}
+
+} // namespace
+
+std::exception_ptr semSenha(std::exception_ptr erro, const QString& senha) noexcept {
+    if (senha.isEmpty())
+        return erro;
+    QString mensagem;
+    try {
+        std::rethrow_exception(erro);
+    } catch (const AbortoSilencioso&) {
+        return erro;
+    } catch (const Erro& e) {
+        mensagem = e.mensagem();
+    } catch (const std::exception& e) {
+        mensagem = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return erro;
+    }
+    if (!mensagem.contains(senha))
+        return erro;
+    return std::make_exception_ptr(Erro(mensagem.replace(senha, QStringLiteral("****"))));
+}
+
+QString senhaDaSessao() noexcept {
+    try {
+        if (TGlobal_Library* global = Global_Library())
+            return global->DBXConnection().parametros().valor(chaveSenha);
+    } catch (...) {
+    }
+    return {};
+}
+
+} // namespace pe::modulo
+
+using namespace pe;
+
+extern "C" {
+
+PE_EXPORT void DBSyncXE(int32_t, int32_t, const char* texto) {
+    modulo::executarExportacao("DBSyncXE", [texto] {
+        modulo::garantirJanelaAplicacao();
+        const TextoLogin login = lerTextoLogin(texto);
+        try {
+            modulo::sincronizar(login);
+        } catch (...) {
+            // Neither the password nor one written into a server URI may reach the message.
+            const QUrl servidor(login.valor(QStringLiteral("SERVER NAME")));
+            std::rethrow_exception(modulo::semSenha(
+                modulo::semSenha(std::current_exception(), login.valor(QStringLiteral("PASSWORD"))),
+                servidor.password()));
+        }
+    });
+}
+
+PE_EXPORT void SetEmpresa(double codigo) {
+    modulo::executarExportacao("SetEmpresa", [codigo] { Global_Library()->SetEmpresa(codigo); });
+}
+
+PE_EXPORT void LibExit(void) {
+    modulo::encerrar();
+}
+
+} // extern "C"

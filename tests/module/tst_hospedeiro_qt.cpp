@@ -1,0 +1,107 @@
+// A Qt host loads the module with dlopen, as a Qt ERP would: the module uses the host's
+// application object, keeps its hidden window among the host's top-level widgets only while it
+// is loaded, and survives load, DBSyncXE, SetEmpresa, LibExit and unload twice in one process.
+
+#include "BancoModulo.h"
+
+#include <QApplication>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QWidget>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+using DBSyncXE_t = void (*)(std::int32_t, std::int32_t, const char*);
+using SetEmpresa_t = void (*)(double);
+using LibExit_t = void (*)();
+
+bool temJanelaDoModulo() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("AplicacaoPreEmbarque"))
+            return true;
+    }
+    return false;
+}
+
+// Standard error of the module (offscreen: no error boxes) while it lives.
+class CapturaErro {
+public:
+    CapturaErro() {
+        arquivo_.open();
+        std::fflush(stderr);
+        original_ = dup(STDERR_FILENO);
+        dup2(arquivo_.handle(), STDERR_FILENO);
+    }
+    ~CapturaErro() { restaurar(); }
+    QByteArray texto() {
+        restaurar();
+        arquivo_.seek(0);
+        return arquivo_.readAll();
+    }
+
+private:
+    void restaurar() {
+        if (original_ < 0)
+            return;
+        std::fflush(stderr);
+        dup2(original_, STDERR_FILENO);
+        close(original_);
+        original_ = -1;
+    }
+    QTemporaryFile arquivo_;
+    int original_ = -1;
+};
+
+} // namespace
+
+class TstHospedeiroQt : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cicloCompleto_data();
+    void cicloCompleto();
+};
+
+void TstHospedeiroQt::cicloCompleto_data() {
+    pe::teste::adicionarDialetos();
+}
+
+void TstHospedeiroQt::cicloCompleto() {
+    QFETCH(pe::Dialeto, dialeto);
+    PE_EXIGIR_DIALETO(dialeto);
+    pe::teste::BancoModulo banco(dialeto);
+    const QByteArray login = banco.login();
+    QCoreApplication* aplicacao = QCoreApplication::instance();
+
+    for (int volta = 1; volta <= 2; ++volta) {
+        void* modulo = dlopen(PE_MODULO_SO, RTLD_NOW | RTLD_LOCAL);
+        QVERIFY2(modulo, dlerror());
+        QVERIFY(temJanelaDoModulo());
+        QCOMPARE(QCoreApplication::instance(), aplicacao);
+        auto dbSync = reinterpret_cast<DBSyncXE_t>(dlsym(modulo, "DBSyncXE"));
+        auto setEmpresa = reinterpret_cast<SetEmpresa_t>(dlsym(modulo, "SetEmpresa"));
+        auto libExit = reinterpret_cast<LibExit_t>(dlsym(modulo, "LibExit"));
+        QVERIFY(dbSync && setEmpresa && libExit);
+
+        CapturaErro captura;
+        dbSync(0, 0, login.constData());
+        setEmpresa(1);
+        libExit();
+        libExit();
+        const QByteArray erros = captura.texto();
+        QVERIFY2(erros.isEmpty(), erros.constData());
+
+        QCOMPARE(dlclose(modulo), 0);
+        QVERIFY(!dlopen(PE_MODULO_SO, RTLD_NOW | RTLD_NOLOAD));
+        QVERIFY(!temJanelaDoModulo());
+        QCOMPARE(QCoreApplication::instance(), aplicacao);
+    }
+}
+
+QTEST_MAIN(TstHospedeiroQt)
+#include "tst_hospedeiro_qt.moc"
