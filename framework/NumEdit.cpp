@@ -210,8 +210,27 @@ void TNumEdit::tratarCaractere(QChar c) {
         cut();
         break;
     default:
-        insert(QString(c));
+        if (cabe(c))
+            insert(QString(c));
     }
+}
+
+QRect TNumEdit::areaTexto() const {
+    QStyleOptionFrame painel;
+    initStyleOption(&painel);
+    const QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &painel, this);
+    // The same inner margins the edit box uses for its own text.
+    return area.marginsRemoved(textMargins()).adjusted(2, 1, -2, -1);
+}
+
+bool TNumEdit::cabe(QChar c) const {
+    // The text never scrolls: typing stops when the box is full.
+    QString novo = text();
+    if (hasSelectedText())
+        novo.replace(selectionStart(), selectedText().size(), c);
+    else
+        novo.insert(cursorPosition(), c);
+    return fontMetrics().horizontalAdvance(novo) <= areaTexto().width();
 }
 
 bool TNumEdit::dentroDaFaixa() const {
@@ -273,9 +292,7 @@ void TNumEdit::paintEvent(QPaintEvent* e) {
     QStyleOptionFrame painel;
     initStyleOption(&painel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &painel, &pintor, this);
-    // The same inner margins the edit box uses for its own text.
-    QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &painel, this);
-    area = area.marginsRemoved(textMargins()).adjusted(2, 1, -2, -1);
+    const QRect area = areaTexto();
     pintor.setClipRect(area);
     pintor.setFont(font());
     pintor.setPen(

@@ -58,6 +58,8 @@ protected:
 private:
     void tratarCaractere(QChar c);
     bool dentroDaFaixa() const;
+    QRect areaTexto() const;
+    bool cabe(QChar c) const;
     bool textoTodoSelecionado() const;
     void recusar();
 

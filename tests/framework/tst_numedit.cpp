@@ -231,6 +231,16 @@ private Q_SLOTS:
             QCOMPARE(edit->selectedText(), edit->text());
     }
 
+    void caixaCheia() {
+        edit->setFixedWidth(40);
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("1234567890"));
+        const int cabem = int(edit->text().size());
+        QVERIFY(cabem > 0 && cabem < 10);
+        QVERIFY(edit->fontMetrics().horizontalAdvance(edit->text()) <= edit->width());
+        QCOMPARE(edit->text(), QStringLiteral("1234567890").left(cabem));
+    }
+
     void cliqueSeleciona() {
         edit->setText(QStringLiteral("123,45"));
         QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());

@@ -157,6 +157,12 @@ private Q_SLOTS:
         QCOMPARE(previa->ppViewer1->AbsolutePageNo(), 3);
         QCOMPARE(bipes.count(), 1); // the Enter character itself is refused
 
+        // Two digits fit in the box; the viewer takes a page past the end as the last one.
+        previa->NumEdit1->selectAll();
+        QTest::keyClicks(previa->NumEdit1, QStringLiteral("30"));
+        QTest::keyClick(previa->NumEdit1, Qt::Key_Return);
+        QCOMPARE(previa->ppViewer1->AbsolutePageNo(), 4);
+
         previa->NumEdit1->selectAll();
         QTest::keyClick(previa->NumEdit1, '2');
         QTest::keyClick(previa->NumEdit1, Qt::Key_Tab);
