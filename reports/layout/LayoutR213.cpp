@@ -1,6 +1,9 @@
 #include "reports/layout/LayoutR213.h"
 
+#include "framework/report/Desenho.h"
 #include "session/Lookups.h"
+
+#include <QPrinter>
 
 #include <array>
 
@@ -347,11 +350,12 @@ void gerarPdfR213(DadosR213& dados, const ParametrosR213& parametros, const QStr
     r213.ppRelatorio().PrintToDevices();
 }
 
-void imprimirR213(DadosR213& dados, const ParametrosR213& parametros) {
+void imprimirR213(DadosR213& dados, const ParametrosR213& parametros, QPrinter& impressora) {
     RelatorioR213 r213;
     r213.preparar(dados, parametros);
-    r213.ppRelatorio().definirDispositivo(Dispositivo::Impressora);
-    r213.ppRelatorio().PrintToDevices();
+    impressora.setDocName(r213.ppRelatorio().definicao().nomeTrabalho);
+    impressora.setPageLayout(r213.ppRelatorio().definicao().pagina.layoutQt());
+    imprimir(*r213.ppRelatorio().gerarPaginas(), impressora);
 }
 
 } // namespace pe::r213

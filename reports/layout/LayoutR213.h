@@ -9,6 +9,8 @@
 
 #include <QImage>
 
+class QPrinter;
+
 #include <functional>
 #include <optional>
 
@@ -57,8 +59,8 @@ private:
 // Master or check rows as the engine's pipelines read them.
 QList<QVariantMap> paraMapas(const QList<Linha>& linhas);
 
-// Produces the report of one run to a PDF file, or to the printer through the print dialog.
+// Produces the report of one run to a PDF file, or straight to a printer already chosen.
 void gerarPdfR213(DadosR213& dados, const ParametrosR213& parametros, const QString& arquivo);
-void imprimirR213(DadosR213& dados, const ParametrosR213& parametros);
+void imprimirR213(DadosR213& dados, const ParametrosR213& parametros, QPrinter& impressora);
 
 } // namespace pe::r213

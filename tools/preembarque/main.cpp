@@ -2,10 +2,12 @@
 // subcommand is one entry of the table below, implemented in its own Comando*.cpp.
 
 #include "tools/preembarque/ComandoDb.h"
+#include "tools/preembarque/ComandoDemo.h"
+#include "tools/preembarque/ComandoPdf.h"
 #include "tools/preembarque/ComandoR213.h"
 #include "tools/preembarque/ComandoSessao.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -24,8 +26,9 @@ const Subcomando subcomandos[] = {
     {"session", "session --login ARQUIVO", pe::ferramenta::comandoSessao},
     {"r213",
      "r213 --login ARQUIVO --empresa N --data DD/MM/AAAA --destino N [--pedido N] "
-     "(--json ARQUIVO | --csv ARQUIVO)",
-     pe::ferramenta::comandoR213},
+     "(--json ARQUIVO | --csv ARQUIVO | --pdf ARQUIVO | --print)",
+     pe::ferramenta::comandoR213Completo},
+    {"demo", "demo [--out ARQUIVO]", pe::ferramenta::comandoDemo},
 };
 
 int uso(FILE* saida) {
@@ -39,7 +42,11 @@ int uso(FILE* saida) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // Reports need fonts, not a display: without one the offscreen platform serves.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("preembarque"));
     const QStringList argumentos = QCoreApplication::arguments();
     if (argumentos.size() < 2)

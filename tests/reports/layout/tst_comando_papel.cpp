@@ -1,0 +1,103 @@
+// The command line on paper: "preembarque demo" creates the demo database once and writes the
+// demo shipment's R213; "r213 --pdf" gives the same report from the login text it left.
+#include "Ferramentas.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Resultado {
+    int status;
+    QString erro;
+};
+
+Resultado rodar(const QString& pasta, const QStringList& argumentos) {
+    QProcess processo;
+    processo.setWorkingDirectory(pasta);
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("PREEMBARQUE_CONFIG"), pasta + QStringLiteral("/nenhum.ini"));
+    ambiente.insert(QStringLiteral("PREEMBARQUE_ROLE_PASSWORD"), QStringLiteral("SENHAPAPELTESTE"));
+    processo.setProcessEnvironment(ambiente);
+    processo.start(QStringLiteral(PE_PREEMBARQUE), argumentos);
+    if (!processo.waitForFinished(180000))
+        return {-1, QStringLiteral("timeout")};
+    return {processo.exitCode(), QString::fromUtf8(processo.readAllStandardError())};
+}
+
+} // namespace
+
+class TestComandoPapel : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void demoEDepoisR213EmPdf() {
+        QTemporaryDir dir;
+        const QString pasta = dir.path();
+        Resultado r = rodar(
+            pasta, {QStringLiteral("demo"), QStringLiteral("--out"), QStringLiteral("a.pdf")});
+        QVERIFY2(r.status == 0, qPrintable(r.erro));
+        const QFileInfo login(pasta + QStringLiteral("/demo/login.txt"));
+        QVERIFY(QFileInfo::exists(pasta + QStringLiteral("/demo/erp.sqlite")));
+        QCOMPARE(login.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+        const QString a = pasta + QStringLiteral("/a.pdf");
+        const int paginas = exemplo::paginasPdf(a);
+        QVERIFY(paginas >= 2);
+        for (int p = 1; p <= paginas; ++p) {
+            const QString texto = exemplo::textoPdf(a, p);
+            QVERIFY(texto.contains(QStringLiteral("PROGRAMA DE AUTOCONTROLE DE RASTREABILIDADE")));
+            QVERIFY(texto.contains(QStringLiteral("Página %1 de %2").arg(p).arg(paginas)));
+        }
+
+        // Second run: the database is reused; the same report through "r213 --pdf".
+        const qint64 criado = QFileInfo(pasta + QStringLiteral("/demo/erp.sqlite"))
+                                  .lastModified()
+                                  .toMSecsSinceEpoch();
+        r = rodar(pasta,
+                  {QStringLiteral("demo"), QStringLiteral("--out"), QStringLiteral("b.pdf")});
+        QVERIFY2(r.status == 0, qPrintable(r.erro));
+        QCOMPARE(QFileInfo(pasta + QStringLiteral("/demo/erp.sqlite"))
+                     .lastModified()
+                     .toMSecsSinceEpoch(),
+                 criado);
+        QCOMPARE(exemplo::paginasPdf(pasta + QStringLiteral("/b.pdf")), paginas);
+
+        r = rodar(pasta, {QStringLiteral("r213"), QStringLiteral("--login"),
+                          QStringLiteral("demo/login.txt"), QStringLiteral("--empresa"),
+                          QStringLiteral("1"), QStringLiteral("--data"),
+                          QStringLiteral("04/12/2026"), QStringLiteral("--destino"),
+                          QStringLiteral("1"), QStringLiteral("--pdf"), QStringLiteral("c.pdf")});
+        QVERIFY2(r.status == 0, qPrintable(r.erro));
+        QCOMPARE(exemplo::paginasPdf(pasta + QStringLiteral("/c.pdf")), paginas);
+    }
+
+    void opcoesErradas_data() {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::newRow("pdf e impressora")
+            << QStringList{"r213",       "--login",   "x", "--empresa", "1",     "--data",
+                           "04/12/2026", "--destino", "1", "--pdf",     "c.pdf", "--print"};
+        QTest::newRow("data inválida")
+            << QStringList{"r213",       "--login",   "x", "--empresa", "1",    "--data",
+                           "31/02/2026", "--destino", "1", "--pdf",     "c.pdf"};
+        QTest::newRow("login ilegível") << QStringList{
+            "r213",      "--login", "nao-existe.txt", "--empresa", "1", "--data", "04/12/2026",
+            "--destino", "1",       "--pdf",          "c.pdf"};
+        QTest::newRow("demo com argumento") << QStringList{"demo", "sobra"};
+    }
+    void opcoesErradas() {
+        QFETCH(QStringList, argumentos);
+        QTemporaryDir dir;
+        const Resultado r = rodar(dir.path(), argumentos);
+        QCOMPARE(r.status, 1);
+        // One line of ours (Qt may add its own platform notes).
+        QCOMPARE(
+            r.erro.split(u'\n').filter(QRegularExpression(QStringLiteral("^preembarque "))).size(),
+            1);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("c.pdf"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestComandoPapel)
+#include "tst_comando_papel.moc"

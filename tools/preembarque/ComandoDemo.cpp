@@ -1,0 +1,148 @@
+#include "tools/preembarque/ComandoDemo.h"
+
+#include "erp/CriacaoBanco.h"
+#include "erp/demo/GeradorDemo.h"
+#include "framework/Erros.h"
+#include "reports/layout/LayoutR213.h"
+#include "session/Configuracao.h"
+#include "session/Global_Library.h"
+#include "tools/preembarque/ComandoPdf.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cstdio>
+
+namespace pe::ferramenta {
+
+namespace {
+
+const QString pastaDemo = QStringLiteral("demo");
+const QString usuarioDemo = QStringLiteral("DEMO");
+
+void avisar(const QString& texto) {
+    std::fputs(qUtf8Printable(QStringLiteral("preembarque demo: ") +
+                              QString(texto).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
+                              QLatin1Char('\n')),
+               stderr);
+}
+
+QString senhaAleatoria() {
+    static const QString alfabeto =
+        QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789");
+    QString senha;
+    for (int i = 0; i < 24; ++i)
+        senha +=
+            alfabeto.at(QRandomGenerator::system()->bounded(static_cast<int>(alfabeto.size())));
+    return senha;
+}
+
+// Removes a half-made database unless the creation reached its end.
+class ArquivoProvisorio {
+public:
+    explicit ArquivoProvisorio(QString caminho) : caminho_(std::move(caminho)) {}
+    ~ArquivoProvisorio() {
+        if (!pronto_)
+            QFile::remove(caminho_);
+    }
+    void confirmar() { pronto_ = true; }
+
+private:
+    QString caminho_;
+    bool pronto_ = false;
+};
+
+// The demo database and its login text; the password is made here and kept only in the login
+// text, readable by its owner alone.
+void criarBancoDemo(const QString& banco, const QString& login) {
+    QDir().mkpath(QFileInfo(banco).absolutePath());
+    ArquivoProvisorio provisorio(banco);
+    const QString servidor = QStringLiteral("sqlite:") + QFileInfo(banco).absoluteFilePath();
+    const QString senha = senhaAleatoria();
+    const QString nomeConexao = QStringLiteral("preembarque_demo");
+    {
+        QSqlDatabase admin = erp::abrirAdmin(servidor, nomeConexao, true);
+        erp::criarEsquema(admin, Configuracao::senhaPapel());
+        erp::gerarDadosDemo(admin, 1);
+        erp::criarUsuario(admin, usuarioDemo, senha);
+        QSqlQuery empresas(admin);
+        if (!empresas.exec(QStringLiteral("SELECT codigo_empresa FROM norva_fis.empresa")))
+            throw Erro(empresas.lastError().text());
+        while (empresas.next())
+            erp::concederEmpresa(admin, usuarioDemo, empresas.value(0).toDouble());
+        empresas.finish();
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase(nomeConexao);
+
+    QSaveFile arquivo(login);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        throw Erro(
+            QStringLiteral("não foi possível gravar %1: %2").arg(login, arquivo.errorString()));
+    arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString texto =
+        QStringLiteral("SERVER NAME=%1\nUSER NAME=%2\nPASSWORD=%3\nDEFAULT COMPANY=%4\n")
+            .arg(servidor, usuarioDemo, senha)
+            .arg(erp::embarqueDemo().codigoEmpresa);
+    arquivo.write(texto.toUtf8());
+    if (!arquivo.commit())
+        throw Erro(
+            QStringLiteral("não foi possível gravar %1: %2").arg(login, arquivo.errorString()));
+    provisorio.confirmar();
+}
+
+int executar(const QStringList& argumentos) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "O R213 do embarque de demonstração em PDF; cria demo/erp.sqlite quando falta."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Arquivo PDF (padrão r213.pdf)."),
+                      QStringLiteral("arquivo"), QStringLiteral("r213.pdf")});
+    QStringList semSubcomando = argumentos;
+    semSubcomando.removeAt(1);
+    if (!parser.parse(semSubcomando))
+        throw Erro(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        throw Erro(
+            QStringLiteral("argumento inesperado: %1").arg(parser.positionalArguments().first()));
+
+    const QString banco = pastaDemo + QStringLiteral("/erp.sqlite");
+    const QString login = pastaDemo + QStringLiteral("/login.txt");
+    if (!QFileInfo::exists(banco))
+        criarBancoDemo(banco, login);
+    else if (!QFileInfo::exists(login))
+        throw Erro(QStringLiteral("%1 existe sem %2; apague a pasta %3 para recriá-la")
+                       .arg(banco, login, pastaDemo));
+
+    TGlobal_Library sessao;
+    abrirSessao(sessao, login);
+    r213::DadosR213 dados(sessao.DBXConnection());
+    const erp::EmbarqueDemo embarque = erp::embarqueDemo();
+    const QString saida = parser.value(QStringLiteral("out"));
+    r213::gerarPdfR213(dados,
+                       {static_cast<double>(embarque.codigoEmpresa), embarque.dataFaturamento,
+                        static_cast<double>(embarque.idDestinoAbate), 0},
+                       saida);
+    std::fputs(qUtf8Printable(saida + QLatin1Char('\n')), stdout);
+    return 0;
+}
+
+} // namespace
+
+int comandoDemo(const QStringList& argumentos) {
+    try {
+        return executar(argumentos);
+    } catch (const Erro& erro) {
+        avisar(erro.mensagem());
+    } catch (const std::exception& erro) {
+        avisar(QString::fromLocal8Bit(erro.what()));
+    }
+    return 1;
+}
+
+} // namespace pe::ferramenta
