@@ -5,8 +5,10 @@
 #include "framework/report/Relatorio.h"
 #include "framework/report/TppViewer.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -199,6 +201,22 @@ private Q_SLOTS:
         QCOMPARE(previa->AdrockComboBox1->currentText(), QStringLiteral("Largura da Página"));
         QCOMPARE(viewer->ZoomSetting(), TppViewer::zsPageWidth);
         QVERIFY(previa->NumEdit1->hasFocus());
+        QCOMPARE(producoes->count(), 1);
+    }
+
+    // The menu's short-cut wins over the page box; a cancelled dialog prints nothing.
+    void ctrlPImprime() {
+        QString dialogo;
+        QTimer::singleShot(50, previa.get(), [&] {
+            if (auto* caixa = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                dialogo = caixa->metaObject()->className();
+                caixa->reject();
+            }
+        });
+        QTest::keyClick(previa->NumEdit1, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(!dialogo.isEmpty());
+        QVERIFY(previa->isVisible());
+        QCOMPARE(previa->NumEdit1->text(), QStringLiteral("1"));
         QCOMPARE(producoes->count(), 1);
     }
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -172,6 +173,18 @@ private Q_SLOTS:
         QVERIFY(!vista->isVisible());
         QTRY_VERIFY(!vista);
         QVERIFY(erros.isEmpty());
+    }
+
+    void configuraMostraODialogo() {
+        bool visto = false;
+        QTimer::singleShot(50, janela.get(), [&] {
+            visto = QApplication::activeModalWidget() == janela->PrintDialog1;
+            janela->PrintDialog1->reject();
+        });
+        janela->B_ConfiguraClick(nullptr);
+        QVERIFY(visto);
+        QVERIFY(janela->PrintDialog1->testOption(QAbstractPrintDialog::PrintPageRange));
+        QVERIFY(janela->isVisible());
     }
 
     void baseSemManipulador() {

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -174,6 +175,24 @@ private Q_SLOTS:
         QCOMPARE(erros.size(), 1);
         QVERIFY(paginas >= 2); // one product group per page: picanha and acém
         QTRY_VERIFY(!CF_Preview7);
+        QVERIFY(janela->isVisible());
+    }
+
+    // Print goes through the print dialog, not the preview; cancelling leaves the window usable.
+    void imprimir() {
+        janela->DBLookupComboBox1->setCurrentIndex(janela->DBLookupComboBox1->findData(10.0));
+        janela->cxDateEditData->setDate(QDate(2026, 12, 12));
+        bool dialogo = false;
+        QTimer::singleShot(50, janela.get(), [&] {
+            if (auto* caixa = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                dialogo = true;
+                caixa->reject();
+            }
+        });
+        QTest::mouseClick(janela->B_Imprime, Qt::LeftButton);
+        QVERIFY(dialogo);
+        QVERIFY(!CF_Preview7);
+        QVERIFY(erros.isEmpty());
         QVERIFY(janela->isVisible());
     }
 
