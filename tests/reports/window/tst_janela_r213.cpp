@@ -81,12 +81,18 @@ class TesteJanelaR213 : public QObject {
     QStringList erros;
 
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+    // One database for the class: creating one (with its login) is slow, and no case here
+    // writes to it besides the server clock offset, which each case sets for itself.
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        modulo = std::make_unique<Modulo>();
+    }
+    void cleanupTestCase() { modulo.reset(); }
 
     void init() {
         erros.clear();
         definirReceptorErro([this](const QString& m) { erros << m; });
-        modulo = std::make_unique<Modulo>();
+        modulo->banco.deslocarRelogio(0);
         janela = criarJanela<TF_RControlePreEmbarqueV3>(modulo->sessao.DBXConnection());
         janela->show();
         janela->activateWindow();
@@ -94,7 +100,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         janela.reset();
-        modulo.reset();
+        qDeleteAll(modulo->janelas());
         restaurarReceptorErro();
     }
 
