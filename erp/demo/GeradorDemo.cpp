@@ -98,7 +98,7 @@ const std::vector<OrdemDia>& ordensLinhaExportacaoUe() {
     static const std::vector<OrdemDia> ordens = {
         {kUniaoEuropeia,
          {101, 102, 103, 105, 106, 107, 108, 109, 110, 111, 112, 201, 202, 203, 204}},
-        {kUniaoEuropeia, {101, 205, 206, 207, 208}},
+        {kUniaoEuropeia, {101, 104, 205, 206, 207, 208}},
         {kCotaHilton, {104}},
     };
     return ordens;
@@ -498,6 +498,13 @@ void gerarDadosDemo(QSqlDatabase banco, int escala) {
     }
     if (!banco.commit()) {
         throw Erro(banco.lastError().text());
+    }
+    // Fresh statistics: without them the planner joins these volumes blindly. On SQLite the
+    // schemas are the main file attached again, so the main database holds them all.
+    QSqlQuery analise(banco);
+    const bool sqlite = banco.driverName() == QLatin1String("QSQLITE");
+    if (!analise.exec(sqlite ? QStringLiteral("ANALYZE main") : QStringLiteral("ANALYZE"))) {
+        throw Erro(analise.lastError().text());
     }
 }
 
