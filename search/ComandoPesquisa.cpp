@@ -119,7 +119,8 @@ void ComandoPesquisa::montar(const QString& abertura, const QString& sql,
 int ComandoPesquisa::ultimaLinhaCom(const QString& marcador) const {
     int posicao = 0;
     for (int i = 0; i < linhas_.size(); ++i) {
-        if (linhas_.at(i).contains(marcador))
+        // Whole lines only: a quoted name or a typed value may hold the marker's text.
+        if (linhas_.at(i) == marcador)
             posicao = i;
     }
     return posicao;

@@ -20,7 +20,9 @@ AmbientePesquisa::AmbientePesquisa(Dialeto dialeto) : banco_(dialeto) {
     banco_.executar(QStringLiteral("CREATE TABLE canario (vivo INTEGER)"));
     banco_.executar(QStringLiteral("INSERT INTO canario (vivo) VALUES (1)"));
     if (dialeto == Dialeto::Postgres) {
-        banco_.executar(QStringLiteral("GRANT SELECT ON pesquisa_item, canario TO PUBLIC"));
+        // The canary is writable by the login, so that a statement slipped in would show.
+        banco_.executar(QStringLiteral("GRANT SELECT ON pesquisa_item TO PUBLIC"));
+        banco_.executar(QStringLiteral("GRANT SELECT, UPDATE, DELETE ON canario TO PUBLIC"));
     }
     biblioteca_ = std::make_unique<TGlobal_Library>();
     Conexao& conexao = biblioteca_->DBXConnection();
@@ -57,7 +59,7 @@ int AmbientePesquisa::linhasCanario() const {
 }
 
 Roteiro::Roteiro(QDialog& dialogo, std::function<void()> passos) {
-    QTimer::singleShot(0, &dialogo, [this, &dialogo, passos = std::move(passos)] {
+    QTimer::singleShot(0, &contexto_, [this, &dialogo, passos = std::move(passos)] {
         if (!dialogo.isVisible())
             return;
         executou = true;

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -47,6 +48,10 @@ public:
     Roteiro(QDialog& dialogo, std::function<void()> passos);
     bool ficouAberto = false;
     bool executou = false;
+
+private:
+    // Dies with the object: steps never run in a later call when this one never showed.
+    QObject contexto_;
 };
 
 // A key stroke to whichever control has the focus (it must have one).

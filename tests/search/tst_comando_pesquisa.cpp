@@ -105,6 +105,14 @@ private Q_SLOTS:
         QCOMPARE(comando.linhas(),
                  QStringList({"SELECT * FROM (", "SELECT 1 A\nFROM DUAL", ")", marcadorWhere,
                               "WHERE 3", marcadorOrderBy, "ORDER BY \"B\""}));
+        // Marker text inside a typed value or a quoted name is not a marker.
+        comando.substituirWhere("WHERE \"A\" = '" + marcadorOrderBy + "' ");
+        comando.substituirOrderBy("ORDER BY \"" + marcadorWhere + "\"");
+        comando.substituirWhere("WHERE 3");
+        QCOMPARE(comando.linhas(),
+                 QStringList({"SELECT * FROM (", "SELECT 1 A\nFROM DUAL", ")", marcadorWhere,
+                              "WHERE 3", marcadorOrderBy, "ORDER BY \"" + marcadorWhere + "\""}));
+        comando.substituirOrderBy("ORDER BY \"B\"");
         QCOMPARE(comando.texto(), "SELECT * FROM (\nSELECT 1 A\nFROM DUAL\n)\n" + marcadorWhere +
                                       "\nWHERE 3\n" + marcadorOrderBy + "\nORDER BY \"B\"");
     }
