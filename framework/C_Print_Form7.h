@@ -5,7 +5,6 @@
 
 #include "framework/C_Global_Form7.h"
 
-#include <QPointer>
 
 #include <functional>
 #include <map>

@@ -39,7 +39,6 @@ public:
 
     // The order number: whole, 0 (every order) when the field is empty.
     double valorPedido() const;
-    r213::RelatorioR213& relatorio() { return *ppRelatorio; }
 
     QComboBox* DBLookupComboBoxEmpresa;
     QDateEdit* cxDateEditData;
