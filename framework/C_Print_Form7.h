@@ -5,7 +5,6 @@
 
 #include "framework/C_Global_Form7.h"
 
-
 #include <functional>
 #include <map>
 #include <memory>
