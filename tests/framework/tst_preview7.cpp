@@ -1,5 +1,6 @@
 // The preview window over a real report of a few pages, driven by key strokes in its page box.
 
+#include "framework/Erros.h"
 #include "framework/NumEdit.h"
 #include "framework/U_Preview7.h"
 #include "framework/report/Relatorio.h"
@@ -218,6 +219,34 @@ private Q_SLOTS:
         QVERIFY(previa->isVisible());
         QCOMPARE(previa->NumEdit1->text(), QStringLiteral("1"));
         QCOMPARE(producoes->count(), 1);
+    }
+
+    // A report that fails is tried again on the next entry into the page box.
+    void falhaAoProduzir() {
+        cleanup();
+        QStringList erros;
+        definirReceptorErro([&erros](const QString& m) { erros << m; });
+        dados = std::make_unique<RelatorioDeTeste>();
+        int tentativas = 0;
+        dados->relatorio.definicao().corpo.detalhe.antesImprimir = [&tentativas] {
+            if (tentativas++ == 0)
+                throw Erro(QStringLiteral("consulta falhou"));
+        };
+        previa = std::make_unique<TCF_Preview7>();
+        previa->ppViewer1->setReport(&dados->relatorio);
+        previa->show();
+        previa->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(previa.get()));
+        QTRY_COMPARE(erros, QStringList{QStringLiteral("consulta falhou")});
+        QVERIFY(!previa->executado());
+        QCOMPARE(previa->ppViewer1->PageCount(), 0);
+
+        QTest::keyClick(previa->NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(previa->AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(previa->executado());
+        QCOMPARE(previa->ppViewer1->PageCount(), 4);
+        QCOMPARE(erros.size(), 1);
+        restaurarReceptorErro();
     }
 
     void botoesDeNavegacao() {
