@@ -1,0 +1,266 @@
+// R213 data run on the demo plant, by hand: ./bench_r213 [--escalas 1,10] [--repeticoes 5]
+// [--planos DIR]. SQLite always, PostgreSQL when PE_TEST_PG_URI names a server.
+//
+// For each stand-in and scale it prints the time to create the demo plant, the module's whole
+// run for the demo shipment (median), the same statements run directly (sqlite3 C API on the
+// session's own handle; psql with \timing on the same database), and their ratio. With
+// --planos it writes the query plans (EXPLAIN QUERY PLAN / EXPLAIN ANALYZE) of every statement.
+
+#include "BancoTeste.h"
+#include "erp/demo/GeradorDemo.h"
+#include "erp/sqlite/SessaoSqlite.h"
+#include "reports/DadosR213.h"
+#include "session/Dialeto.h"
+#include "session/Global_Library.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using pe::Dialeto;
+using pe::r213::DadosR213;
+using pe::r213::ParametrosR213;
+
+namespace {
+
+const QStringList kBlocos = {"Q_InsereOP", "Q_InsereRegistroAbate", "Q_Registros"};
+
+double mediana(std::vector<double> tempos) {
+    std::sort(tempos.begin(), tempos.end());
+    return tempos.empty() ? 0 : tempos[tempos.size() / 2];
+}
+
+double medir(int repeticoes, const std::function<void()>& acao) {
+    acao(); // warm-up: caches and prepared plans
+    std::vector<double> tempos;
+    for (int i = 0; i < repeticoes; ++i) {
+        QElapsedTimer relogio;
+        relogio.start();
+        acao();
+        tempos.push_back(relogio.nsecsElapsed() / 1e6);
+    }
+    return mediana(tempos);
+}
+
+// The statement text with its parameters written as literals, for running it outside the
+// module. Only this benchmark does it, with its own numbers and dates.
+QString comLiterais(QString sql, const QVariantMap& valores) {
+    for (auto it = valores.constBegin(); it != valores.constEnd(); ++it) {
+        const QString literal = it.value().typeId() == QMetaType::QDate
+                                    ? "'" + it.value().toDate().toString(Qt::ISODate) + "'"
+                                    : QString::number(it.value().toDouble(), 'f', 0);
+        sql.replace(QRegularExpression(":" + it.key() + "\\b"), literal);
+    }
+    return sql;
+}
+
+QStringList comandos(const QString& texto) {
+    QStringList partes;
+    for (const QString& parte : texto.split(QRegularExpression(";\\s*\\n"))) {
+        if (!parte.trimmed().isEmpty()) {
+            partes.append(parte.trimmed());
+        }
+    }
+    return partes;
+}
+
+// The run's statements in the module's order, with their parameters as literals.
+QStringList roteiro(Dialeto dialeto, const ParametrosR213& p,
+                    const QList<pe::r213::Linha>& mestre) {
+    auto texto = [&](const QString& nome) { return pe::textoSql("/reports", dialeto, nome); };
+    QStringList sql;
+    const QVariantMap global = {{"codigo_empresa", p.codigoEmpresa},
+                                {"data", p.data},
+                                {"id_destino_abate", p.idDestinoAbate},
+                                {"sequencial_pedido", p.sequencialPedido}};
+    sql += comandos(comLiterais(texto("Q_Relatorio"), global));
+    for (int i = 0; i < mestre.size(); ++i) {
+        if (i > 0 && mestre[i].valor("AGRUPAMENTO") == mestre[i - 1].valor("AGRUPAMENTO")) {
+            continue;
+        }
+        QVariantMap grupo = global;
+        grupo["sequencial_pedido"] = mestre[i].valor("SEQUENCIAL_PEDIDO");
+        grupo["sequencial_produto"] = mestre[i].valor("SEQUENCIAL_PRODUTO");
+        for (const QString& bloco : kBlocos) {
+            sql += comandos(comLiterais(texto(bloco), grupo));
+        }
+    }
+    return sql;
+}
+
+// Statements of one group start: the two staging blocks and the records query.
+qsizetype comandosPorGrupo(Dialeto dialeto) {
+    qsizetype total = 0;
+    for (const QString& bloco : kBlocos) {
+        total += comandos(pe::textoSql("/reports", dialeto, bloco)).size();
+    }
+    return total;
+}
+
+void executarSqlite(sqlite3* handle, const QString& comando, QString* plano = nullptr) {
+    const QByteArray utf8 =
+        ((plano ? QStringLiteral("EXPLAIN QUERY PLAN ") : QString()) + comando).toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(handle, utf8.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        qFatal("sqlite3: %s", sqlite3_errmsg(handle));
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (plano) {
+            *plano +=
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3))) +
+                QLatin1Char('\n');
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        qFatal("sqlite3: %s", sqlite3_errmsg(handle));
+    }
+}
+
+QString uriSuperusuario(const pe::teste::BancoTeste& banco) {
+    QUrl uri(qEnvironmentVariable("PE_TEST_PG_URI"));
+    uri.setPath(QUrl(banco.servidor()).path());
+    return uri.toString();
+}
+
+// Runs a psql script; returns the sum of the statement times psql reports.
+double psql(const QString& uri, const QString& roteiro, QString* saida = nullptr) {
+    QProcess processo;
+    processo.start("psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", uri});
+    processo.write(("SELECT norva.set_nls_parameters();\n\\timing on\n" + roteiro).toUtf8());
+    processo.closeWriteChannel();
+    processo.waitForFinished(-1);
+    const QString texto = QString::fromUtf8(processo.readAllStandardOutput());
+    if (processo.exitCode() != 0) {
+        qFatal("psql: %s", processo.readAllStandardError().constData());
+    }
+    if (saida) {
+        *saida = texto;
+    }
+    double total = 0;
+    static const QRegularExpression tempo(QStringLiteral("^Time: ([0-9.]+) ms"),
+                                          QRegularExpression::MultilineOption);
+    for (auto it = tempo.globalMatch(texto); it.hasNext();) {
+        total += it.next().captured(1).toDouble();
+    }
+    return total;
+}
+
+void gravar(const QString& pasta, const QString& nome, const QString& texto) {
+    if (pasta.isEmpty()) {
+        return;
+    }
+    QDir().mkpath(pasta);
+    QFile arquivo(pasta + "/" + nome);
+    if (arquivo.open(QIODevice::WriteOnly)) {
+        arquivo.write(texto.toUtf8());
+    }
+}
+
+void medirEscala(Dialeto dialeto, int escala, int repeticoes, const QString& planos) {
+    const pe::teste::BancoTeste banco(dialeto);
+    QElapsedTimer relogio;
+    relogio.start();
+    pe::erp::gerarDadosDemo(banco.admin(), escala);
+    const double criacao = relogio.elapsed() / 1000.0;
+    banco.concederEmpresa(1);
+
+    qputenv("PREEMBARQUE_ROLE_PASSWORD", banco.senhaPapel().toUtf8());
+    pe::TGlobal_Library sessao;
+    pe::Conexao& conexao = sessao.DBXConnection();
+    conexao.definirParametro("Database", banco.servidor());
+    conexao.definirParametro("User_Name", banco.usuario());
+    conexao.definirParametro("Password", banco.senha());
+    conexao.abrir();
+
+    const pe::erp::EmbarqueDemo demo = pe::erp::embarqueDemo();
+    const ParametrosR213 p{static_cast<double>(demo.codigoEmpresa), demo.dataFaturamento,
+                           static_cast<double>(demo.idDestinoAbate), 0};
+    DadosR213 dados(conexao);
+    int linhas = 0;
+    const double modulo = medir(repeticoes, [&] {
+        linhas = 0;
+        for (const auto& impressa : dados.executar(p)) {
+            linhas += 1 + static_cast<int>(impressa.registros.size());
+        }
+    });
+    const QStringList sql = roteiro(dialeto, p, dados.mestre());
+    const QString sufixo = QStringLiteral("%1-escala%2").arg(pe::nomePasta(dialeto)).arg(escala);
+
+    double direto = 0;
+    if (dialeto == Dialeto::Sqlite) {
+        sqlite3* handle = pe::erp::handleSqlite(conexao.banco());
+        direto = medir(repeticoes, [&] {
+            for (const QString& comando : sql) {
+                executarSqlite(handle, comando);
+            }
+        });
+        QString plano;
+        for (const QString& comando : sql.mid(0, 1 + comandosPorGrupo(dialeto))) {
+            plano += "-- " + comando.section('\n', 0, 0) + "\n";
+            executarSqlite(handle, comando, &plano);
+            executarSqlite(handle, comando);
+        }
+        gravar(planos, sufixo + ".txt", plano);
+    } else {
+        const QString uri = uriSuperusuario(banco);
+        const QString texto = sql.join(";\n") + ";\n";
+        std::vector<double> tempos;
+        psql(uri, texto);
+        for (int i = 0; i < repeticoes; ++i) {
+            tempos.push_back(psql(uri, texto));
+        }
+        direto = mediana(tempos);
+        if (!planos.isEmpty()) {
+            QString explicado;
+            for (const QString& comando : sql.mid(0, 1 + comandosPorGrupo(dialeto))) {
+                explicado += "EXPLAIN (ANALYZE, COSTS OFF) " + comando + ";\n";
+            }
+            QString saida;
+            psql(uri, explicado, &saida);
+            gravar(planos, sufixo + ".txt", saida);
+        }
+    }
+    std::printf("%-8s escala %2d: demo criado em %6.1f s; %3lld linhas mestre, %4d linhas "
+                "impressas; módulo %8.1f ms, direto %8.1f ms, razão %.2f\n",
+                qPrintable(pe::nomePasta(dialeto)), escala, criacao,
+                static_cast<long long>(dados.mestre().size()), linhas, modulo, direto,
+                direto > 0 ? modulo / direto : 0.0);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOptions({{"escalas", "Escalas do demo, separadas por vírgula.", "lista", "1,10"},
+                       {"repeticoes", "Medições por caso (mediana).", "n", "5"},
+                       {"planos", "Pasta para os planos de execução.", "pasta"}});
+    parser.process(app);
+    const int repeticoes = parser.value("repeticoes").toInt();
+    std::vector<Dialeto> dialetos = {Dialeto::Sqlite};
+    if (pe::teste::postgresDisponivel()) {
+        dialetos.push_back(Dialeto::Postgres);
+    }
+    for (const Dialeto dialeto : dialetos) {
+        for (const QString& escala : parser.value("escalas").split(',')) {
+            medirEscala(dialeto, escala.toInt(), repeticoes, parser.value("planos"));
+        }
+    }
+    return 0;
+}
