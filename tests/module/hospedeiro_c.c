@@ -112,9 +112,13 @@ static void ciclo(const char* caminho, const char* login, int volta) {
     VERIFICAR(modulo, "volta %d: dlopen: %s", volta, dlerror());
     if (!modulo)
         return;
-    DBSyncXE_t dbSync = (DBSyncXE_t)dlsym(modulo, "DBSyncXE");
-    SetEmpresa_t setEmpresa = (SetEmpresa_t)dlsym(modulo, "SetEmpresa");
-    LibExit_t libExit = (LibExit_t)dlsym(modulo, "LibExit");
+    /* POSIX's way of turning dlsym's object pointer into a function pointer. */
+    DBSyncXE_t dbSync;
+    SetEmpresa_t setEmpresa;
+    LibExit_t libExit;
+    *(void**)&dbSync = dlsym(modulo, "DBSyncXE");
+    *(void**)&setEmpresa = dlsym(modulo, "SetEmpresa");
+    *(void**)&libExit = dlsym(modulo, "LibExit");
     VERIFICAR(dbSync && setEmpresa && libExit, "volta %d: exportacoes ausentes", volta);
     VERIFICAR(!dlsym(modulo, "_ZN2pe6modulo8carregarEv"), "simbolo interno visivel");
     if (dbSync && setEmpresa && libExit) {
