@@ -135,10 +135,10 @@ void cabecalhoProduto(Banda& b) {
         rotulo("ppLabel5", {2.638, 11.377, 44.715, 3.704}, QStringLiteral("Pedido:"), negrito));
     b.adicionar(campo("ppDBText8", {51.122, 11.325, 17.788, 3.485}, "SEQUENCIAL_PEDIDO", normal));
 
-    b.adicionar(linha("ppLine2", {0, 15.876, larguraTotal, 0.265}, BordaLinha::Base, 0.5));
-    b.adicionar(linha("ppLine3", {0, 29.368, larguraTotal, 0.265}, BordaLinha::Base, 0.5));
-    b.adicionar(linha("ppLine4", {0, 0, 0, 29.633}, BordaLinha::Esquerda, 0.5));
-    b.adicionar(linha("ppLine5", {larguraTotal, 0, 0, 29.633}, BordaLinha::Esquerda, 0.5));
+    b.adicionar(linha("", {0, 15.876, larguraTotal, 0.265}, BordaLinha::Base, 0.5));
+    b.adicionar(linha("", {0, 29.368, larguraTotal, 0.265}, BordaLinha::Base, 0.5));
+    b.adicionar(linha("", {0, 0, 0, 29.633}, BordaLinha::Esquerda, 0.5));
+    b.adicionar(linha("", {larguraTotal, 0, 0, 29.633}, BordaLinha::Esquerda, 0.5));
     for (size_t i = 1; i < colunas.size(); ++i)
         b.adicionar(linha("", {colunas[i], 15.875, 0, 13.758}, BordaLinha::Esquerda, 0.5));
 
@@ -284,7 +284,7 @@ RelatorioR213::RelatorioR213(BuscaLogo buscarLogo)
     secao.cabecalho.nome = QStringLiteral("ppGroupHeaderBand2");
     secao.rodape.nome = QStringLiteral("ppGroupFooterBand2");
     secao.rodape.altura = 0.265;
-    secao.rodape.adicionar(linha("ppLine31", {0, 0, larguraTotal, 0.265}, BordaLinha::Base, 0.75));
+    secao.rodape.adicionar(linha("", {0, 0, larguraTotal, 0.265}, BordaLinha::Base, 0.75));
     sub->grupos.push_back(std::move(secao));
     detalheRegistro(sub->detalhe);
     sub->detalhe.antesImprimir = [this] { ppDetailBand2BeforePrint(); };
