@@ -19,6 +19,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <ctime>
 
 using namespace pe::relatorio;
 
@@ -149,6 +150,11 @@ void direto(const QList<QVariantMap>& linhas, const QString& caminho) {
     }
 }
 
+// Processor time of this process, in ms: steadier than wall time on a shared machine.
+double cpuMs() {
+    return std::clock() * 1000.0 / CLOCKS_PER_SEC;
+}
+
 long picoMemoriaMb() {
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
@@ -169,16 +175,20 @@ int main(int argc, char** argv) {
 
     QElapsedTimer relogio;
     relogio.start();
+    double cpu = cpuMs();
     const PaginasProntas lista = relatorio.gerarPaginas();
     const qint64 msLayout = relogio.elapsed();
     gravarPdf(*lista, relatorio.definicao().pagina, QStringLiteral("Report"),
               dir.filePath(QStringLiteral("motor.pdf")));
     const qint64 msMotor = relogio.elapsed();
+    const double cpuMotor = cpuMs() - cpu;
     const long memoria = picoMemoriaMb();
 
     relogio.restart();
+    cpu = cpuMs();
     direto(linhas, dir.filePath(QStringLiteral("direto.pdf")));
     const qint64 msDireto = relogio.elapsed();
+    const double cpuDireto = cpuMs() - cpu;
 
     TppViewer viewer;
     viewer.resize(1280, 900);
@@ -195,6 +205,10 @@ int main(int argc, char** argv) {
     std::printf("direct QPdfWriter: %lld ms = %.0f pages/s; engine/direct = %.2f\n",
                 static_cast<long long>(msDireto), paginas * 1000.0 / std::max<qint64>(1, msDireto),
                 static_cast<double>(msMotor) / std::max<qint64>(1, msDireto));
+    std::printf("processor time: engine %.0f ms = %.0f pages/s, direct %.0f ms = %.0f pages/s; "
+                "engine/direct = %.2f\n",
+                cpuMotor, lista->size() * 1000.0 / cpuMotor, cpuDireto,
+                paginas * 1000.0 / cpuDireto, cpuMotor / cpuDireto);
     std::printf("peak memory after layout + PDF: %ld MB\n", memoria);
     std::printf("viewer shows page 1 (%dx%d) after %lld ms\n", primeira.width(), primeira.height(),
                 static_cast<long long>(msPrimeira));
