@@ -167,11 +167,16 @@ void TF_PesquisaGlobal7Report::LimparParametros() {
     parametrosPesquisa = TParametrosPesquisa{};
 }
 
-void TF_PesquisaGlobal7Report::AbrirConsultaBase() {
-    cdsMain.fechar();
+void TF_PesquisaGlobal7Report::montarConsultaBase() {
     query.montar(QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql,
                  QStringLiteral(") T "));
+}
+
+void TF_PesquisaGlobal7Report::AbrirConsultaBase() {
+    cdsMain.fechar();
+    montarConsultaBase();
     cdsMain.abrir(bancoDaSessao(), query.texto());
+    camposBase_ = cdsMain.nomesCampos();
 }
 
 std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
@@ -311,7 +316,10 @@ void TF_PesquisaGlobal7Report::buscar(bool confirmar) {
             QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
         return;
     }
-    AbrirConsultaBase();
+    // Every search starts from the bare statement. Running it bare first, only to replace its
+    // rows at once, would show nothing more: its fields are those of the call's first run.
+    cdsMain.fechar();
+    montarConsultaBase();
     {
         CursorEspera espera;
         query.substituirWhere(linhaWhere(ComboBox1->currentText(), ComboBox2->currentText(),
@@ -319,7 +327,7 @@ void TF_PesquisaGlobal7Report::buscar(bool confirmar) {
         if (comSituacao) {
             const QString& nome = parametrosPesquisa.nomeCampoAtivo;
             // SQLite would take an unknown quoted name for a text and quietly match nothing.
-            if (cdsMain.indiceCampo(nome) < 0)
+            if (!camposBase_.contains(nome, Qt::CaseInsensitive))
                 throw ErroBanco(QStringLiteral("no such column: %1").arg(nome));
             const QString coluna = identificadorSql(maiusculasBanco(nome));
             if (chkAtivos->isChecked() && !chkInativos->isChecked())
@@ -329,7 +337,6 @@ void TF_PesquisaGlobal7Report::buscar(bool confirmar) {
             else
                 query.acrescentar(QString());
         }
-        cdsMain.fechar();
         cdsMain.abrir(bancoDaSessao(), query.texto());
     }
     irParaPrimeiraLinha();

@@ -56,6 +56,8 @@ protected:
 private:
     void LimparParametros();
     void AbrirConsultaBase();
+    // The bare wrapped statement rebuilt, without running it.
+    void montarConsultaBase();
     void FormShow();
     void buscar(bool confirmar);
     void chkAtivosClick();
@@ -74,6 +76,7 @@ private:
     ModeloGradeReport grade_{cdsMain};
     QSortFilterProxyModel* ordenacao_ = nullptr;
     bool vAtualizandoCheck = false;
+    QStringList camposBase_; // the fields of the bare statement of the current call
 
     QTableView* cxGrid1 = nullptr;
     QFrame* Panel3 = nullptr;

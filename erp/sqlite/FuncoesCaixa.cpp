@@ -1,12 +1,14 @@
 #include "erp/sqlite/FuncoesCaixa.h"
 
+#include <algorithm>
+#include <string>
+
 namespace pe::erp {
 
 namespace {
 
 template <char32_t (*converter)(char32_t)>
 void converterCaixa(sqlite3_context* c, int, sqlite3_value** a) {
-    QString texto;
     switch (sqlite3_value_type(a[0])) {
     case SQLITE_NULL:
         sqlite3_result_null(c);
@@ -16,9 +18,19 @@ void converterCaixa(sqlite3_context* c, int, sqlite3_value** a) {
         resultadoTexto(c, textoNumeroPadrao(a[0], decimalDaSessao(c)));
         return;
     default:
-        texto = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(a[0])),
-                                  sqlite3_value_bytes(a[0]));
+        break;
     }
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(a[0]));
+    const int tamanho = sqlite3_value_bytes(a[0]);
+    // Plain ASCII, by far the common case, is converted byte by byte.
+    if (std::all_of(bytes, bytes + tamanho, [](char b) { return (b & 0x80) == 0; })) {
+        std::string ascii(bytes, static_cast<std::size_t>(tamanho));
+        for (char& b : ascii)
+            b = static_cast<char>(converter(static_cast<char32_t>(b)));
+        sqlite3_result_text(c, ascii.data(), tamanho, SQLITE_TRANSIENT);
+        return;
+    }
+    const QString texto = QString::fromUtf8(bytes, tamanho);
     QString resultado;
     resultado.reserve(texto.size());
     for (const char32_t ponto : texto.toUcs4()) {

@@ -164,6 +164,27 @@ private Q_SLOTS:
         QVERIFY(colunaVisivel);
     }
 
+    // A statement that only mentions ATIVO gets the filter too, and the server rejects its
+    // flag line: the error is shown and the window still opens, with an empty grid.
+    void flagSoMencionado_data() { adicionarDialetos(); }
+    void flagSoMencionado() {
+        ErrosCapturados erros;
+        int linhas = -1;
+        bool filtroVisivel = false;
+        Roteiro roteiro(*dialogo_, [&] {
+            linhas = grade()->model()->rowCount();
+            filtroVisivel = filho<QWidget>("pnlAtivo")->isVisible();
+        });
+        parametros("SELECT codigo AS \"CODIGO\", nome AS \"NOME\" FROM pesquisa_item "
+                   "WHERE 'INATIVO' <> 'x'",
+                   false);
+        QVERIFY(!dialogo_->Open().has_value());
+        QVERIFY(roteiro.executou);
+        QVERIFY(filtroVisivel);
+        QCOMPARE(linhas, 0);
+        QCOMPARE(erros.mensagens.size(), 1);
+    }
+
     // Ticks by clicks, by the three buttons and by a double click; the list holds the ticked
     // rows in the statement's order; none ticked gives an empty list; a search or a new call
     // brings back the statement's SEL values.
