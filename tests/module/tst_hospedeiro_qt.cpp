@@ -3,17 +3,15 @@
 // is loaded, and survives load, DBSyncXE, SetEmpresa, LibExit and unload twice in one process.
 
 #include "BancoModulo.h"
+#include "CapturaErro.h"
 
 #include <QApplication>
-#include <QTemporaryFile>
 #include <QTest>
 #include <QWidget>
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -28,35 +26,6 @@ bool temJanelaDoModulo() {
     }
     return false;
 }
-
-// Standard error of the module (offscreen: no error boxes) while it lives.
-class CapturaErro {
-public:
-    CapturaErro() {
-        arquivo_.open();
-        std::fflush(stderr);
-        original_ = dup(STDERR_FILENO);
-        dup2(arquivo_.handle(), STDERR_FILENO);
-    }
-    ~CapturaErro() { restaurar(); }
-    QByteArray texto() {
-        restaurar();
-        arquivo_.seek(0);
-        return arquivo_.readAll();
-    }
-
-private:
-    void restaurar() {
-        if (original_ < 0)
-            return;
-        std::fflush(stderr);
-        dup2(original_, STDERR_FILENO);
-        close(original_);
-        original_ = -1;
-    }
-    QTemporaryFile arquivo_;
-    int original_ = -1;
-};
 
 } // namespace
 
@@ -88,7 +57,7 @@ void TstHospedeiroQt::cicloCompleto() {
         auto libExit = reinterpret_cast<LibExit_t>(dlsym(modulo, "LibExit"));
         QVERIFY(dbSync && setEmpresa && libExit);
 
-        CapturaErro captura;
+        pe::teste::CapturaErro captura;
         dbSync(0, 0, login.constData());
         setEmpresa(1);
         libExit();

@@ -1,0 +1,95 @@
+// erp-host driven with real key strokes and clicks: the typed login reaches the module whole,
+// the company switch and a wrong login behave, the report buttons follow the module's exports,
+// and closing the module unloads it.
+
+#include "BancoModulo.h"
+#include "CapturaErro.h"
+#include "JanelaHospedeiro.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <dlfcn.h>
+
+using erphost::JanelaHospedeiro;
+
+class TstErpHost : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void loginDigitado_data() { pe::teste::adicionarDialetos(); }
+    void loginDigitado();
+};
+
+namespace {
+
+template <typename T> T* filho(QWidget& janela, const char* nome) {
+    T* w = janela.findChild<T*>(QLatin1String(nome));
+    if (!w)
+        qFatal("erp-host has no %s", nome);
+    return w;
+}
+
+void digitar(QWidget& janela, const char* campo, const QString& texto) {
+    auto* edicao = filho<QLineEdit>(janela, campo);
+    edicao->clear();
+    QTest::keyClicks(edicao, texto);
+}
+
+bool exportaRelatorio() {
+    void* modulo = dlopen(PE_MODULO_SO, RTLD_NOW | RTLD_NOLOAD);
+    if (!modulo)
+        return false;
+    const bool tem = dlsym(modulo, "Ex_F_RControlePreEmbarqueV3") != nullptr;
+    dlclose(modulo);
+    return tem;
+}
+
+} // namespace
+
+void TstErpHost::loginDigitado() {
+    QFETCH(pe::Dialeto, dialeto);
+    PE_EXIGIR_DIALETO(dialeto);
+    pe::teste::BancoModulo banco(dialeto);
+    JanelaHospedeiro janela(QStringLiteral(PE_MODULO_SO));
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QCOMPARE(filho<QPushButton>(janela, "r213Modal")->isEnabled(), exportaRelatorio());
+    QCOMPARE(filho<QPushButton>(janela, "r213NaoModal")->isEnabled(), exportaRelatorio());
+
+    digitar(janela, "servidor", banco.banco.servidor());
+    digitar(janela, "usuario", banco.banco.usuario());
+    digitar(janela, "senha", banco.banco.senha()); // holds "="
+    digitar(janela, "empresaPadrao", QStringLiteral("12"));
+    {
+        pe::teste::CapturaErro captura;
+        QTest::mouseClick(filho<QPushButton>(janela, "conectar"), Qt::LeftButton);
+        auto* empresa = filho<QSpinBox>(janela, "empresa");
+        QCOMPARE(empresa->value(), 12);
+        empresa->selectAll();
+        QTest::keyClicks(empresa, QStringLiteral("7"));
+        QTest::mouseClick(filho<QPushButton>(janela, "trocarEmpresa"), Qt::LeftButton);
+        const QByteArray erros = captura.texto();
+        QVERIFY2(erros.isEmpty(), erros.constData());
+    }
+    {
+        pe::teste::CapturaErro captura;
+        // An unknown user: the throwaway PostgreSQL cluster trusts every password.
+        digitar(janela, "usuario", QStringLiteral("ninguem_aqui"));
+        digitar(janela, "senha", QStringLiteral("Nao=Mostrar42"));
+        QTest::mouseClick(filho<QPushButton>(janela, "conectar"), Qt::LeftButton);
+        const QByteArray erros = captura.texto();
+        QCOMPARE(erros.count('\n'), 1);
+        QVERIFY2(!erros.contains("Nao=Mostrar42"), erros.constData());
+    }
+
+    QTest::mouseClick(filho<QPushButton>(janela, "encerrar"), Qt::LeftButton);
+    QVERIFY(!dlopen(PE_MODULO_SO, RTLD_NOW | RTLD_NOLOAD));
+    QVERIFY(!filho<QPushButton>(janela, "conectar")->isEnabled());
+    QVERIFY(!filho<QPushButton>(janela, "trocarEmpresa")->isEnabled());
+    QVERIFY(!filho<QPushButton>(janela, "r213Modal")->isEnabled());
+}
+
+QTEST_MAIN(TstErpHost)
+#include "tst_erp_host.moc"

@@ -1,0 +1,162 @@
+#include "JanelaHospedeiro.h"
+
+#include "module/TextoLogin.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace erphost {
+
+JanelaHospedeiro::JanelaHospedeiro(const QString& caminhoModulo, QWidget* parent)
+    : QMainWindow(parent) {
+    setWindowTitle(QStringLiteral("ERP (hospedeiro do módulo de pré-embarque)"));
+    setMinimumWidth(520);
+
+    auto* central = new QWidget(this);
+    auto* coluna = new QVBoxLayout(central);
+
+    auto* grupoLogin = new QGroupBox(QStringLiteral("Login do banco de dados"), central);
+    auto* formulario = new QFormLayout(grupoLogin);
+    servidor_ = new QLineEdit(grupoLogin);
+    servidor_->setObjectName(QStringLiteral("servidor"));
+    servidor_->setPlaceholderText(
+        QStringLiteral("postgresql://localhost:5432/erp ou sqlite:erp.sqlite"));
+    usuario_ = new QLineEdit(grupoLogin);
+    usuario_->setObjectName(QStringLiteral("usuario"));
+    senha_ = new QLineEdit(grupoLogin);
+    senha_->setObjectName(QStringLiteral("senha"));
+    senha_->setEchoMode(QLineEdit::Password);
+    empresaPadrao_ = new QLineEdit(grupoLogin);
+    empresaPadrao_->setObjectName(QStringLiteral("empresaPadrao"));
+    conectar_ = new QPushButton(QStringLiteral("Conectar (DBSyncXE)"), grupoLogin);
+    conectar_->setObjectName(QStringLiteral("conectar"));
+    formulario->addRow(QStringLiteral("Servidor:"), servidor_);
+    formulario->addRow(QStringLiteral("Usuário:"), usuario_);
+    formulario->addRow(QStringLiteral("Senha:"), senha_);
+    formulario->addRow(QStringLiteral("Empresa padrão:"), empresaPadrao_);
+    formulario->addRow(conectar_);
+    coluna->addWidget(grupoLogin);
+
+    auto* grupoEmpresa = new QGroupBox(QStringLiteral("Empresa"), central);
+    auto* linhaEmpresa = new QHBoxLayout(grupoEmpresa);
+    empresa_ = new QSpinBox(grupoEmpresa);
+    empresa_->setObjectName(QStringLiteral("empresa"));
+    empresa_->setRange(0, 9999);
+    trocarEmpresa_ = new QPushButton(QStringLiteral("Trocar empresa (SetEmpresa)"), grupoEmpresa);
+    trocarEmpresa_->setObjectName(QStringLiteral("trocarEmpresa"));
+    linhaEmpresa->addWidget(empresa_);
+    linhaEmpresa->addWidget(trocarEmpresa_);
+    coluna->addWidget(grupoEmpresa);
+
+    auto* grupoRelatorio = new QGroupBox(QStringLiteral("Relatórios"), central);
+    auto* linhaRelatorio = new QHBoxLayout(grupoRelatorio);
+    r213Modal_ = new QPushButton(QStringLiteral("R213 modal"), grupoRelatorio);
+    r213Modal_->setObjectName(QStringLiteral("r213Modal"));
+    r213NaoModal_ = new QPushButton(QStringLiteral("R213 modeless"), grupoRelatorio);
+    r213NaoModal_->setObjectName(QStringLiteral("r213NaoModal"));
+    linhaRelatorio->addWidget(r213Modal_);
+    linhaRelatorio->addWidget(r213NaoModal_);
+    coluna->addWidget(grupoRelatorio);
+
+    encerrar_ = new QPushButton(QStringLiteral("Encerrar módulo (LibExit)"), central);
+    encerrar_->setObjectName(QStringLiteral("encerrar"));
+    coluna->addWidget(encerrar_);
+    coluna->addStretch();
+    setCentralWidget(central);
+
+    situacao_ = new QLabel(this);
+    statusBar()->addWidget(situacao_, 1);
+
+    connect(conectar_, &QPushButton::clicked, this, &JanelaHospedeiro::conectar);
+    connect(trocarEmpresa_, &QPushButton::clicked, this, &JanelaHospedeiro::trocarEmpresa);
+    connect(r213Modal_, &QPushButton::clicked, this, [this] { abrirRelatorio(true); });
+    connect(r213NaoModal_, &QPushButton::clicked, this, [this] { abrirRelatorio(false); });
+    connect(encerrar_, &QPushButton::clicked, this, &JanelaHospedeiro::encerrarModulo);
+
+    try {
+        modulo_ = std::make_unique<ModuloCarregado>(caminhoModulo);
+    } catch (const std::exception& e) {
+        situacao_->setText(QString::fromLocal8Bit(e.what()));
+    }
+    atualizar();
+}
+
+JanelaHospedeiro::~JanelaHospedeiro() = default;
+
+void JanelaHospedeiro::preencherLogin(const QByteArray& texto) {
+    const pe::TextoLogin login = pe::lerTextoLogin(texto.constData());
+    servidor_->setText(login.valor(QStringLiteral("SERVER NAME")));
+    usuario_->setText(login.valor(QStringLiteral("USER NAME")));
+    senha_->setText(login.valor(QStringLiteral("PASSWORD")));
+    empresaPadrao_->setText(login.valor(QStringLiteral("DEFAULT COMPANY")));
+}
+
+QByteArray JanelaHospedeiro::textoLogin() const {
+    QString texto = QStringLiteral("SERVER NAME=") + servidor_->text() +
+                    QStringLiteral("\r\nUSER NAME=") + usuario_->text() +
+                    QStringLiteral("\r\nPASSWORD=") + senha_->text() + QStringLiteral("\r\n");
+    if (!empresaPadrao_->text().isEmpty())
+        texto +=
+            QStringLiteral("DEFAULT COMPANY=") + empresaPadrao_->text() + QStringLiteral("\r\n");
+    return texto.toLocal8Bit();
+}
+
+void JanelaHospedeiro::conectar() {
+    if (!modulo_ || modulo_->encerrado())
+        return;
+    modulo_->DBSyncXE(textoLogin());
+    bool ok = false;
+    const int empresa = empresaPadrao_->text().toInt(&ok);
+    empresa_->setValue(ok ? empresa : 0);
+    situacao_->setText(QStringLiteral("DBSyncXE chamada para ") + servidor_->text());
+}
+
+void JanelaHospedeiro::trocarEmpresa() {
+    if (!modulo_ || modulo_->encerrado())
+        return;
+    modulo_->SetEmpresa(empresa_->value());
+    situacao_->setText(QStringLiteral("SetEmpresa(%1) chamada").arg(empresa_->value()));
+}
+
+bool JanelaHospedeiro::abrirRelatorio(bool modal) {
+    if (!modulo_ || modulo_->encerrado() || !modulo_->temRelatorio()) {
+        situacao_->setText(QStringLiteral("O módulo não oferece Ex_F_RControlePreEmbarqueV3."));
+        return false;
+    }
+    modulo_->Ex_F_RControlePreEmbarqueV3(modal);
+    return true;
+}
+
+void JanelaHospedeiro::encerrarModulo() {
+    modulo_.reset();
+    situacao_->setText(QStringLiteral("Módulo encerrado e descarregado."));
+    atualizar();
+}
+
+void JanelaHospedeiro::atualizar() {
+    const bool ativo = modulo_ && !modulo_->encerrado();
+    for (QWidget* w : {static_cast<QWidget*>(conectar_), static_cast<QWidget*>(trocarEmpresa_),
+                       static_cast<QWidget*>(encerrar_)})
+        w->setEnabled(ativo);
+    const bool relatorio = ativo && modulo_->temRelatorio();
+    r213Modal_->setEnabled(relatorio);
+    r213NaoModal_->setEnabled(relatorio);
+    if (ativo && situacao_->text().isEmpty())
+        situacao_->setText(QStringLiteral("Módulo carregado: ") + modulo_->caminho());
+}
+
+void JanelaHospedeiro::closeEvent(QCloseEvent* evento) {
+    encerrarModulo();
+    evento->accept();
+}
+
+} // namespace erphost

@@ -1,0 +1,54 @@
+#pragma once
+// The host's main window: the login form handed to DBSyncXE, the company switch (SetEmpresa),
+// the two ways of opening R213 and a clean exit (LibExit, then unload).
+
+#include "ModuloCarregado.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace erphost {
+
+class JanelaHospedeiro : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit JanelaHospedeiro(const QString& caminhoModulo, QWidget* parent = nullptr);
+    ~JanelaHospedeiro() override;
+
+    // Fills the form from a login text (NAME=VALUE lines); the password stays in its masked field.
+    void preencherLogin(const QByteArray& texto);
+    void conectar();
+    void trocarEmpresa();
+    // False when the module is closed or does not export the report window.
+    bool abrirRelatorio(bool modal);
+    // LibExit and unload; the window then offers only closing.
+    void encerrarModulo();
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    QByteArray textoLogin() const;
+    void atualizar();
+
+    std::unique_ptr<ModuloCarregado> modulo_;
+    QLineEdit* servidor_ = nullptr;
+    QLineEdit* usuario_ = nullptr;
+    QLineEdit* senha_ = nullptr;
+    QLineEdit* empresaPadrao_ = nullptr;
+    QSpinBox* empresa_ = nullptr;
+    QPushButton* conectar_ = nullptr;
+    QPushButton* trocarEmpresa_ = nullptr;
+    QPushButton* r213Modal_ = nullptr;
+    QPushButton* r213NaoModal_ = nullptr;
+    QPushButton* encerrar_ = nullptr;
+    QLabel* situacao_ = nullptr;
+};
+
+} // namespace erphost

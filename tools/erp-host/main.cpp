@@ -1,0 +1,74 @@
+// erp-host: stands in for the ERP executable. It loads libpreembarque.so with dlopen and calls
+// its exports the way the ERP does.
+//
+//   erp-host [--modulo LIB] [--login FILE [--r213 modal|modeless]] [--captura PNG]
+//
+// The password is typed into the window or read from the login file, never from the command line.
+
+#include "JanelaHospedeiro.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QApplication aplicacao(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("erp-host"));
+
+    QCommandLineParser opcoes;
+    opcoes.setApplicationDescription(
+        QStringLiteral("Hospedeiro de teste: carrega libpreembarque.so e chama suas exportações."));
+    opcoes.addHelpOption();
+    const QCommandLineOption modulo(QStringLiteral("modulo"),
+                                    QStringLiteral("Biblioteca do módulo a carregar."),
+                                    QStringLiteral("LIB"), QStringLiteral(PE_MODULO_PADRAO));
+    const QCommandLineOption login(
+        QStringLiteral("login"),
+        QStringLiteral("Arquivo com o texto de login (linhas NOME=VALOR); conecta ao iniciar."),
+        QStringLiteral("ARQUIVO"));
+    const QCommandLineOption r213(QStringLiteral("r213"),
+                                  QStringLiteral("Abre o R213 depois do login: modal ou modeless."),
+                                  QStringLiteral("MODO"));
+    const QCommandLineOption captura(
+        QStringLiteral("captura"),
+        QStringLiteral("Grava uma imagem da janela principal e encerra."), QStringLiteral("PNG"));
+    opcoes.addOptions({modulo, login, r213, captura});
+    opcoes.process(aplicacao);
+
+    const QString modo = opcoes.value(r213);
+    if (opcoes.isSet(r213) && modo != QLatin1String("modal") && modo != QLatin1String("modeless")) {
+        std::fprintf(stderr, "erp-host: --r213 aceita modal ou modeless\n");
+        return 2;
+    }
+
+    erphost::JanelaHospedeiro janela(opcoes.value(modulo));
+    janela.show();
+
+    if (opcoes.isSet(login)) {
+        QFile arquivo(opcoes.value(login));
+        if (!arquivo.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "erp-host: não foi possível ler %s\n",
+                         qPrintable(opcoes.value(login)));
+            return 1;
+        }
+        janela.preencherLogin(arquivo.readAll());
+        janela.conectar();
+        if (opcoes.isSet(r213))
+            QTimer::singleShot(0, &janela, [&janela, modo] {
+                if (!janela.abrirRelatorio(modo == QLatin1String("modal")))
+                    std::fprintf(stderr, "erp-host: o módulo não abre o R213\n");
+            });
+    }
+    if (opcoes.isSet(captura)) {
+        const QString arquivo = opcoes.value(captura);
+        QTimer::singleShot(200, &janela, [&janela, arquivo] {
+            if (!janela.grab().save(arquivo))
+                std::fprintf(stderr, "erp-host: não foi possível gravar %s\n", qPrintable(arquivo));
+            janela.close();
+        });
+    }
+    return QApplication::exec();
+}
