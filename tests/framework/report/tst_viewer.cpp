@@ -115,7 +115,23 @@ private Q_SLOTS:
         QVERIFY(viewer->verticalScrollBar()->value() > 0);
         viewer->NextPage();
         QCOMPARE(viewer->verticalScrollBar()->value(), 0);
-        viewer->grab(); // paints the current page through the cache
+    }
+
+    void desenhaAPaginaNaAreaCinza() {
+        relatorio->PrintToDevices();
+        const QImage tela = viewer->viewport()->grab().toImage();
+        const QColor fundo = viewer->palette().color(QPalette::Dark);
+        QCOMPARE(tela.pixelColor(5, 5).rgb(), fundo.rgb());
+        // Page width: the paper starts 30 pixels in, white in its margin.
+        QCOMPARE(tela.pixelColor(29, 40).rgb(), fundo.rgb());
+        QCOMPARE(tela.pixelColor(31, 40).rgb(), QColor(Qt::white).rgb());
+        QCOMPARE(tela.pixelColor(tela.width() / 2, 31).rgb(), QColor(Qt::white).rgb());
+        // The title is drawn, centred near the top: some dark pixel on its line.
+        const int linhaTitulo = 30 + qRound((10 + 2.5) * viewer->pixelsPorMm());
+        bool escuro = false;
+        for (int x = 31; x < tela.width() - 31 && !escuro; ++x)
+            escuro = tela.pixelColor(x, linhaTitulo).lightness() < 128;
+        QVERIFY(escuro);
     }
 };
 
