@@ -2,11 +2,11 @@
 -- language settings and current company, company permissions, the traceability code, the
 -- session-private staging table, DUAL and the server clock.
 --
--- The role: login users are members of norva_user, but membership alone reads nothing. Every
--- ERP table carries a row-level policy that raises an error unless the session holds the role
--- token, and only norva.set_role_norva_user, given the right password, puts the token in the
--- session (then it runs SET ROLE norva_user, so current_user names the role and the login user
--- is session_user).
+-- The role: only norva_user may read the ERP tables, and login users are not its members.
+-- norva.set_role_norva_user checks the password, then, inside its one transaction, makes the
+-- session user a member, runs SET ROLE norva_user and takes the membership back. The session
+-- keeps the role (current_user names it; the login user stays session_user), and no other
+-- session ever sees the membership.
 CREATE SCHEMA norva_seg;
 REVOKE ALL ON SCHEMA norva_seg FROM PUBLIC;
 CREATE EXTENSION IF NOT EXISTS pgcrypto SCHEMA norva_seg;
@@ -21,28 +21,14 @@ END
 $$;
 
 CREATE TABLE norva_seg.papel (
-    token text NOT NULL,
     hash_senha text NOT NULL
 );
 
 CREATE FUNCTION norva_seg.definir_senha_papel(senha text) RETURNS void
 LANGUAGE sql AS $$
     DELETE FROM norva_seg.papel;
-    INSERT INTO norva_seg.papel (token, hash_senha)
-    VALUES (encode(norva_seg.gen_random_bytes(24), 'hex'),
-            norva_seg.crypt(senha, norva_seg.gen_salt('bf', 8)));
-$$;
-
-CREATE FUNCTION norva.exigir_papel() RETURNS boolean
-LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
-BEGIN
-    IF NOT EXISTS (SELECT 1 FROM norva_seg.papel
-                   WHERE token = current_setting('norva.papel', true)) THEN
-        RAISE EXCEPTION 'ORA-01031: privilégios insuficientes (papel NORVA_USER não habilitado)'
-            USING ERRCODE = '42501';
-    END IF;
-    RETURN true;
-END
+    INSERT INTO norva_seg.papel (hash_senha)
+    VALUES (norva_seg.crypt(senha, norva_seg.gen_salt('bf', 8)));
 $$;
 
 CREATE TABLE norva.clausula_in_dados (
@@ -55,11 +41,10 @@ CREATE INDEX clausula_in_dados_chave ON norva.clausula_in_dados (sessao, chave, 
 CREATE FUNCTION norva.ativar_papel(senha text) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
-    p record;
+    hash text;
 BEGIN
-    SELECT token, hash_senha INTO p FROM norva_seg.papel;
-    IF senha IS NULL OR p.hash_senha IS NULL
-       OR norva_seg.crypt(senha, p.hash_senha) <> p.hash_senha THEN
+    SELECT hash_senha INTO hash FROM norva_seg.papel;
+    IF senha IS NULL OR hash IS NULL OR norva_seg.crypt(senha, hash) <> hash THEN
         RAISE EXCEPTION 'ORA-01979: senha ausente ou inválida para a função NORVA_USER'
             USING ERRCODE = '28P01';
     END IF;
@@ -67,7 +52,14 @@ BEGIN
     DELETE FROM norva.clausula_in_dados
     WHERE sessao = pg_backend_pid()
        OR sessao NOT IN (SELECT pid FROM pg_stat_activity WHERE pid IS NOT NULL);
-    PERFORM set_config('norva.papel', p.token, false);
+    EXECUTE format('GRANT norva_user TO %I', session_user);
+END
+$$;
+
+CREATE FUNCTION norva.encerrar_concessao() RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+BEGIN
+    EXECUTE format('REVOKE norva_user FROM %I', session_user);
 END
 $$;
 
@@ -76,6 +68,7 @@ LANGUAGE plpgsql AS $$
 BEGIN
     PERFORM norva.ativar_papel(senha);
     PERFORM set_config('role', 'norva_user', false);
+    PERFORM norva.encerrar_concessao();
 END
 $$;
 
@@ -126,8 +119,10 @@ LANGUAGE sql IMMUTABLE AS $$
            || pg_catalog.to_char(data, 'DDMMYY')
 $$;
 
-CREATE VIEW norva.clausula_in WITH (security_invoker = true) AS
-    SELECT chave, numero FROM norva.clausula_in_dados WHERE sessao = pg_backend_pid();
+-- Each session sees and changes only its own rows; the table itself is closed to everyone.
+CREATE VIEW norva.clausula_in AS
+    SELECT chave, numero FROM norva.clausula_in_dados WHERE sessao = pg_backend_pid()
+    WITH CHECK OPTION;
 
 -- Seconds added to the host clock by SYSDATE; tests move the server clock with it.
 CREATE TABLE norva.relogio (
@@ -153,17 +148,12 @@ CREATE FUNCTION norva_seg.criar_usuario(nome text, senha text) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
     EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L', nome, senha);
-    EXECUTE format('GRANT norva_user TO %I', nome);
 END
 $$;
 
 GRANT USAGE ON SCHEMA norva, norva_fis, norva_pcp, norva_pec, norva_ven TO PUBLIC;
 GRANT SELECT ON norva.relogio, public.dual TO PUBLIC;
-GRANT SELECT, INSERT, UPDATE, DELETE ON norva.clausula_in, norva.clausula_in_dados TO norva_user;
-ALTER TABLE norva.clausula_in_dados ENABLE ROW LEVEL SECURITY;
-CREATE POLICY papel ON norva.clausula_in_dados
-    USING ((SELECT norva.exigir_papel()) AND sessao = pg_backend_pid())
-    WITH CHECK ((SELECT norva.exigir_papel()) AND sessao = pg_backend_pid());
+GRANT SELECT, INSERT, UPDATE, DELETE ON norva.clausula_in TO norva_user;
 
 DO $$
 DECLARE
@@ -171,10 +161,8 @@ DECLARE
 BEGIN
     FOR t IN SELECT schemaname, tablename FROM pg_tables
              WHERE schemaname IN ('norva_fis', 'norva_pcp', 'norva_pec', 'norva_ven') LOOP
+        EXECUTE format('REVOKE ALL ON %I.%I FROM PUBLIC', t.schemaname, t.tablename);
         EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %I.%I TO norva_user',
-                       t.schemaname, t.tablename);
-        EXECUTE format('ALTER TABLE %I.%I ENABLE ROW LEVEL SECURITY', t.schemaname, t.tablename);
-        EXECUTE format('CREATE POLICY papel ON %I.%I USING ((SELECT norva.exigir_papel()))',
                        t.schemaname, t.tablename);
     END LOOP;
 END
