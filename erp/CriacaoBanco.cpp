@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 
 #include <sodium.h>
 
@@ -58,7 +59,11 @@ QSqlDatabase abrirAdmin(const QString& servidor, const QString& nomeQt, bool cri
         const QString erro = banco.lastError().text();
         banco = QSqlDatabase();
         QSqlDatabase::removeDatabase(nomeQt);
-        throw Erro(QStringLiteral("Não foi possível conectar a %1: %2").arg(servidor, erro));
+        // A URI may carry a password: the message names the server without it.
+        const QString semSenha = endereco.tipo == EnderecoServidor::Tipo::Postgres
+                                     ? QUrl(servidor).toString(QUrl::RemovePassword)
+                                     : servidor;
+        throw Erro(QStringLiteral("Não foi possível conectar a %1: %2").arg(semSenha, erro));
     }
     if (endereco.tipo == EnderecoServidor::Tipo::Sqlite) {
         QSqlQuery q(banco);
