@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace pe {
 
 namespace {
@@ -172,10 +174,13 @@ void TF_PesquisaGlobal7Report::montarConsultaBase() {
                  QStringLiteral(") T "));
 }
 
-void TF_PesquisaGlobal7Report::AbrirConsultaBase() {
+void TF_PesquisaGlobal7Report::AbrirConsultaBase(bool lerLinhas) {
     cdsMain.fechar();
     montarConsultaBase();
-    cdsMain.abrir(bancoDaSessao(), query.texto());
+    if (lerLinhas)
+        cdsMain.abrir(bancoDaSessao(), query.texto());
+    else
+        cdsMain.abrirSoCampos(bancoDaSessao(), query.texto());
     camposBase_ = cdsMain.nomesCampos();
 }
 
@@ -200,7 +205,8 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
         grade_.desvincularTodas();
         cxGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 
-        AbrirConsultaBase();
+        // Only the field list is needed here: the first search, run on show, brings the rows.
+        AbrirConsultaBase(false);
         if (comSituacao && cdsMain.indiceCampo(nomeCampoAtivo) >= 0)
             grade_.vincular(ModeloGradeReport::colunaAtivo, cdsMain.indiceCampo(nomeCampoAtivo));
         grade_.definirFiltroAtivo(comSituacao);
@@ -235,13 +241,12 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
         cxGrid1->setColumnHidden(ModeloGradeReport::colunaAtivo, true);
         if (multipla)
             grade_.definirTitulo(ModeloGradeReport::colunaSelecao, QString());
-        if (ComboBox1->count() > 3) {
-            cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-            cxGrid1->resizeColumnsToContents();
-        } else {
-            cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-        }
-        cxGrid1->horizontalHeader()->resizeSection(ModeloGradeReport::colunaSelecao, 41);
+        ajustarColunas_ = ComboBox1->count() > 3;
+        QHeaderView* titulos = cxGrid1->horizontalHeader();
+        titulos->setSectionResizeMode(ajustarColunas_ ? QHeaderView::Interactive
+                                                      : QHeaderView::Stretch);
+        titulos->setSectionResizeMode(ModeloGradeReport::colunaSelecao, QHeaderView::Fixed);
+        titulos->resizeSection(ModeloGradeReport::colunaSelecao, 41);
         if (entradaSel >= 0)
             ComboBox1->removeItem(entradaSel);
         selecionarPosicao(ComboBox1, parametrosPesquisa.DefaultField.toInt());
@@ -338,6 +343,10 @@ void TF_PesquisaGlobal7Report::buscar(bool confirmar) {
                 query.acrescentar(QString());
         }
         cdsMain.abrir(bancoDaSessao(), query.texto());
+    }
+    if (std::exchange(ajustarColunas_, false)) {
+        cxGrid1->resizeColumnsToContents();
+        cxGrid1->horizontalHeader()->resizeSection(ModeloGradeReport::colunaSelecao, 41);
     }
     irParaPrimeiraLinha();
     if (!vAtualizandoCheck)

@@ -55,7 +55,8 @@ protected:
 
 private:
     void LimparParametros();
-    void AbrirConsultaBase();
+    // Runs the bare statement; its rows are read only when `lerLinhas`.
+    void AbrirConsultaBase(bool lerLinhas = true);
     // The bare wrapped statement rebuilt, without running it.
     void montarConsultaBase();
     void FormShow();
@@ -76,7 +77,8 @@ private:
     ModeloGradeReport grade_{cdsMain};
     QSortFilterProxyModel* ordenacao_ = nullptr;
     bool vAtualizandoCheck = false;
-    QStringList camposBase_; // the fields of the bare statement of the current call
+    QStringList camposBase_;      // the fields of the bare statement of the current call
+    bool ajustarColunas_ = false; // fit the columns to the rows of the next search
 
     QTableView* cxGrid1 = nullptr;
     QFrame* Panel3 = nullptr;

@@ -12,6 +12,14 @@
 namespace pe {
 
 void ConjuntoResultado::abrir(QSqlDatabase banco, const QString& sql) {
+    executar(banco, sql, true);
+}
+
+void ConjuntoResultado::abrirSoCampos(QSqlDatabase banco, const QString& sql) {
+    executar(banco, sql, false);
+}
+
+void ConjuntoResultado::executar(QSqlDatabase banco, const QString& sql, bool lerLinhas) {
     fechar();
     QStringList nomes;
     QList<QVariant> valores;
@@ -28,7 +36,7 @@ void ConjuntoResultado::abrir(QSqlDatabase banco, const QString& sql) {
         const int n = registro.count();
         for (int i = 0; i < n; ++i)
             nomes.append(registro.fieldName(i));
-        while (query.next()) {
+        while (lerLinhas && query.next()) {
             for (int i = 0; i < n; ++i)
                 valores.append(query.value(i));
             ++linhas;

@@ -19,6 +19,8 @@ public:
     // Runs exactly the text given and fetches every row. On failure throws pe::ErroBanco with the
     // server's message and stays closed.
     void abrir(QSqlDatabase banco, const QString& sql);
+    // Runs the text for its field list only: open with no rows.
+    void abrirSoCampos(QSqlDatabase banco, const QString& sql);
     void fechar();
     bool aberto() const { return aberto_; }
 
@@ -37,6 +39,7 @@ public:
                         int papel = Qt::DisplayRole) const override;
 
 private:
+    void executar(QSqlDatabase banco, const QString& sql, bool lerLinhas);
     QStringList nomes_;
     QList<QVariant> valores_; // row after row
     int linhas_ = 0;
