@@ -130,17 +130,28 @@ void executarSqlite(sqlite3* handle, const QString& comando, QString* plano = nu
     }
 }
 
-QString uriSuperusuario(const pe::teste::BancoTeste& banco) {
+// The login user's own address of the test database: psql runs with the same rights and the
+// same role as the module (its row policies included).
+QString uriUsuario(const pe::teste::BancoTeste& banco) {
     QUrl uri(qEnvironmentVariable("PE_TEST_PG_URI"));
+    uri.setUserName(banco.usuario());
+    uri.setPassword(QString());
     uri.setPath(QUrl(banco.servidor()).path());
     return uri.toString();
 }
 
-// Runs a psql script; returns the sum of the statement times psql reports.
-double psql(const QString& uri, const QString& roteiro, QString* saida = nullptr) {
+// Runs a psql script as the login user with the role enabled; returns the sum of the statement
+// times psql reports. The passwords travel in the environment and on standard input.
+double psql(const pe::teste::BancoTeste& banco, const QString& roteiro, QString* saida = nullptr) {
     QProcess processo;
-    processo.start("psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", uri});
-    processo.write(("SELECT norva.set_nls_parameters();\n\\timing on\n" + roteiro).toUtf8());
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("PGPASSWORD", banco.senha());
+    processo.setProcessEnvironment(ambiente);
+    processo.start("psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", uriUsuario(banco)});
+    const QString papel = banco.senhaPapel();
+    processo.write(("SELECT norva.set_role_norva_user('" + papel +
+                    "');\nSELECT norva.set_nls_parameters();\n\\timing on\n" + roteiro)
+                       .toUtf8());
     processo.closeWriteChannel();
     processo.waitForFinished(-1);
     const QString texto = QString::fromUtf8(processo.readAllStandardOutput());
@@ -216,12 +227,11 @@ void medirEscala(Dialeto dialeto, int escala, int repeticoes, const QString& pla
         }
         gravar(planos, sufixo + ".txt", plano);
     } else {
-        const QString uri = uriSuperusuario(banco);
         const QString texto = sql.join(";\n") + ";\n";
         std::vector<double> tempos;
-        psql(uri, texto);
+        psql(banco, texto);
         for (int i = 0; i < repeticoes; ++i) {
-            tempos.push_back(psql(uri, texto));
+            tempos.push_back(psql(banco, texto));
         }
         direto = mediana(tempos);
         if (!planos.isEmpty()) {
@@ -230,7 +240,7 @@ void medirEscala(Dialeto dialeto, int escala, int repeticoes, const QString& pla
                 explicado += "EXPLAIN (ANALYZE, COSTS OFF) " + comando + ";\n";
             }
             QString saida;
-            psql(uri, explicado, &saida);
+            psql(banco, explicado, &saida);
             gravar(planos, sufixo + ".txt", saida);
         }
     }
@@ -250,11 +260,16 @@ int main(int argc, char* argv[]) {
     parser.addHelpOption();
     parser.addOptions({{"escalas", "Escalas do demo, separadas por vírgula.", "lista", "1,10"},
                        {"repeticoes", "Medições por caso (mediana).", "n", "5"},
-                       {"planos", "Pasta para os planos de execução.", "pasta"}});
+                       {"planos", "Pasta para os planos de execução.", "pasta"},
+                       {"dialetos", "sqlite, postgres ou ambos.", "lista", "sqlite,postgres"}});
     parser.process(app);
     const int repeticoes = parser.value("repeticoes").toInt();
-    std::vector<Dialeto> dialetos = {Dialeto::Sqlite};
-    if (pe::teste::postgresDisponivel()) {
+    std::vector<Dialeto> dialetos;
+    const QStringList pedidos = parser.value("dialetos").split(',');
+    if (pedidos.contains("sqlite")) {
+        dialetos.push_back(Dialeto::Sqlite);
+    }
+    if (pedidos.contains("postgres") && pe::teste::postgresDisponivel()) {
         dialetos.push_back(Dialeto::Postgres);
     }
     for (const Dialeto dialeto : dialetos) {
