@@ -13,6 +13,7 @@
 typedef void (*DBSyncXE_t)(int32_t, int32_t, const char*);
 typedef void (*SetEmpresa_t)(double);
 typedef void (*LibExit_t)(void);
+typedef void (*Relatorio_t)(int32_t, uint8_t);
 
 static int falhas = 0;
 
@@ -116,6 +117,8 @@ static void ciclo(const char* caminho, const char* login, int volta) {
     DBSyncXE_t dbSync;
     SetEmpresa_t setEmpresa;
     LibExit_t libExit;
+    Relatorio_t relatorio; /* optional: a module built without the report window lacks it */
+    *(void**)&relatorio = dlsym(modulo, "Ex_F_RControlePreEmbarqueV3");
     *(void**)&dbSync = dlsym(modulo, "DBSyncXE");
     *(void**)&setEmpresa = dlsym(modulo, "SetEmpresa");
     *(void**)&libExit = dlsym(modulo, "LibExit");
@@ -131,6 +134,9 @@ static void ciclo(const char* caminho, const char* login, int volta) {
         dbSync(1, 2, login);
         setEmpresa(1);
         dbSync(0, 0, outra);
+        /* A modeless report window: still open at LibExit, it goes when the module unloads. */
+        if (relatorio)
+            relatorio(0, 0);
         texto = erroCapturado();
         VERIFICAR(texto[0] == '\0', "volta %d: erro inesperado: %s", volta, texto);
         free(texto);

@@ -1,17 +1,16 @@
 #!/bin/sh
-# The module's dynamic symbol table holds its exports and nothing else of its own.
-# Usage: simbolos.sh libpreembarque.so
+# The module's dynamic symbol table holds exactly the given exports and nothing else of its own.
+# Usage: simbolos.sh libpreembarque.so EXPORT...
 set -eu
-definidos=$(nm -D --defined-only "$1" | awk '{print $3}' | sort)
-esperados="DBSyncXE LibExit SetEmpresa"
-for nome in $esperados; do
-    echo "$definidos" | grep -qx "$nome" || { echo "falta a exportacao $nome"; exit 1; }
-done
-estranhos=$(echo "$definidos" | grep -vx -e DBSyncXE -e LibExit -e SetEmpresa \
-    -e Ex_F_RControlePreEmbarqueV3 -e _init -e _fini || true)
-if [ -n "$estranhos" ]; then
-    echo "simbolos que nao deviam sair do modulo:"
-    echo "$estranhos"
+biblioteca=$1
+shift
+definidos=$(nm -D --defined-only "$biblioteca" | awk '{print $3}' | grep -vx -e _init -e _fini | sort)
+esperados=$(printf '%s\n' "$@" | sort)
+if [ "$definidos" != "$esperados" ]; then
+    echo "esperados:"
+    echo "$esperados"
+    echo "encontrados:"
+    echo "$definidos"
     exit 1
 fi
 echo "$definidos"
