@@ -1,10 +1,11 @@
 // R213 data run on the demo plant, by hand: ./bench_r213 [--escalas 1,10] [--repeticoes 5]
-// [--planos DIR]. SQLite always, PostgreSQL when PE_TEST_PG_URI names a server.
+// [--dialetos sqlite,postgres] [--planos DIR]. PostgreSQL when PE_TEST_PG_URI names a server.
 //
 // For each stand-in and scale it prints the time to create the demo plant, the module's whole
 // run for the demo shipment (median), the same statements run directly (sqlite3 C API on the
-// session's own handle; psql with \timing on the same database), and their ratio. With
-// --planos it writes the query plans (EXPLAIN QUERY PLAN / EXPLAIN ANALYZE) of every statement.
+// session's own handle; psql with \timing as the same login user), and the median ratio of
+// alternating module/direct pairs. With --planos it writes the query plans (EXPLAIN QUERY PLAN /
+// EXPLAIN ANALYZE) of the master query and of one group start.
 
 #include "BancoTeste.h"
 #include "erp/demo/GeradorDemo.h"
@@ -40,18 +41,6 @@ const QStringList kBlocos = {"Q_InsereOP", "Q_InsereRegistroAbate", "Q_Registros
 double mediana(std::vector<double> tempos) {
     std::sort(tempos.begin(), tempos.end());
     return tempos.empty() ? 0 : tempos[tempos.size() / 2];
-}
-
-double medir(int repeticoes, const std::function<void()>& acao) {
-    acao(); // warm-up: caches and prepared plans
-    std::vector<double> tempos;
-    for (int i = 0; i < repeticoes; ++i) {
-        QElapsedTimer relogio;
-        relogio.start();
-        acao();
-        tempos.push_back(relogio.nsecsElapsed() / 1e6);
-    }
-    return mediana(tempos);
 }
 
 // The statement text with its parameters written as literals, for running it outside the
@@ -202,23 +191,28 @@ void medirEscala(Dialeto dialeto, int escala, int repeticoes, const QString& pla
                            static_cast<double>(demo.idDestinoAbate), 0};
     DadosR213 dados(conexao);
     int linhas = 0;
-    const double modulo = medir(repeticoes, [&] {
+    auto moduloUmaVez = [&] {
         linhas = 0;
         for (const auto& impressa : dados.executar(p)) {
             linhas += 1 + static_cast<int>(impressa.registros.size());
         }
-    });
+    };
+    moduloUmaVez();
     const QStringList sql = roteiro(dialeto, p, dados.mestre());
     const QString sufixo = QStringLiteral("%1-escala%2").arg(pe::nomePasta(dialeto)).arg(escala);
 
-    double direto = 0;
+    // The direct run: its own time in ms (psql's statement times; the wall clock on SQLite).
+    std::function<double()> diretoUmaVez;
     if (dialeto == Dialeto::Sqlite) {
         sqlite3* handle = pe::erp::handleSqlite(conexao.banco());
-        direto = medir(repeticoes, [&] {
+        diretoUmaVez = [&sql, handle] {
+            QElapsedTimer relogio;
+            relogio.start();
             for (const QString& comando : sql) {
                 executarSqlite(handle, comando);
             }
-        });
+            return relogio.nsecsElapsed() / 1e6;
+        };
         QString plano;
         for (const QString& comando : sql.mid(0, 1 + comandosPorGrupo(dialeto))) {
             plano += "-- " + comando.section('\n', 0, 0) + "\n";
@@ -228,12 +222,7 @@ void medirEscala(Dialeto dialeto, int escala, int repeticoes, const QString& pla
         gravar(planos, sufixo + ".txt", plano);
     } else {
         const QString texto = sql.join(";\n") + ";\n";
-        std::vector<double> tempos;
-        psql(banco, texto);
-        for (int i = 0; i < repeticoes; ++i) {
-            tempos.push_back(psql(banco, texto));
-        }
-        direto = mediana(tempos);
+        diretoUmaVez = [&banco, texto] { return psql(banco, texto); };
         if (!planos.isEmpty()) {
             QString explicado;
             for (const QString& comando : sql.mid(0, 1 + comandosPorGrupo(dialeto))) {
@@ -244,11 +233,26 @@ void medirEscala(Dialeto dialeto, int escala, int repeticoes, const QString& pla
             gravar(planos, sufixo + ".txt", saida);
         }
     }
+    diretoUmaVez();
+
+    // Module and direct runs alternate, so that a change in the machine's load hits both;
+    // the ratio is the median of the pairs' ratios.
+    std::vector<double> tempoModulo, tempoDireto, razoes;
+    for (int i = 0; i < repeticoes; ++i) {
+        QElapsedTimer relogio;
+        relogio.start();
+        moduloUmaVez();
+        tempoModulo.push_back(relogio.nsecsElapsed() / 1e6);
+        tempoDireto.push_back(diretoUmaVez());
+        razoes.push_back(tempoModulo.back() / tempoDireto.back());
+    }
+    const double modulo = mediana(tempoModulo);
+    const double direto = mediana(tempoDireto);
     std::printf("%-8s escala %2d: demo criado em %6.1f s; %3lld linhas mestre, %4d linhas "
                 "impressas; módulo %8.1f ms, direto %8.1f ms, razão %.2f\n",
                 qPrintable(pe::nomePasta(dialeto)), escala, criacao,
                 static_cast<long long>(dados.mestre().size()), linhas, modulo, direto,
-                direto > 0 ? modulo / direto : 0.0);
+                mediana(razoes));
     std::fflush(stdout);
 }
 
