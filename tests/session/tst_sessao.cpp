@@ -64,6 +64,8 @@ private Q_SLOTS:
     void relogioDoServidor();
     void permissaoEmpresa_data() { pe::teste::adicionarDialetos(); }
     void permissaoEmpresa();
+    void credenciaisFechadasASessao_data() { pe::teste::adicionarDialetos(); }
+    void credenciaisFechadasASessao();
 };
 
 void TstSessao::empresaPadrao_data() {
@@ -132,6 +134,7 @@ void TstSessao::senhaPapelErrada() {
     // after the setting is corrected: nothing retries until the connection reopens.
     qputenv("PREEMBARQUE_ROLE_PASSWORD", s.banco.senhaPapel().toUtf8());
     QVERIFY(umValor(c, empresaSql(dialeto)).isNull());
+    QCOMPARE(pe::GetEmpresaAtual(), 0);
     QCOMPARE(umValor(c, "SELECT to_char(0.5) FROM dual").toString(), ".5");
     QVERIFY_THROWS_EXCEPTION(pe::ErroBanco,
                              umValor(c, "SELECT razao_social FROM norva_fis.empresa"));
@@ -331,6 +334,25 @@ void TstSessao::permissaoEmpresa() {
         QCOMPARE(q.valor(0).toInt(), esperado);
         QCOMPARE(q.valor(1).toString(), s.banco.usuario().toUpper());
     }
+}
+
+void TstSessao::credenciaisFechadasASessao() {
+    QFETCH(Dialeto, dialeto);
+    PE_EXIGIR_DIALETO(dialeto);
+    SessaoTeste s(dialeto);
+    s.abrir();
+    pe::Conexao& c = s.global.DBXConnection();
+    const QStringList proibidos =
+        dialeto == Dialeto::Postgres
+            ? QStringList{"SELECT hash_senha FROM norva_seg.papel",
+                          "SELECT usuario FROM norva.permissao_empresa_usuario",
+                          "SELECT numero FROM norva.clausula_in_dados"}
+            : QStringList{
+                  "SELECT hash_senha FROM usuario_banco", "SELECT hash_senha FROM papel_banco",
+                  "SELECT usuario FROM permissao_empresa_usuario",
+                  "UPDATE relogio SET deslocamento_segundos = 0", "DETACH DATABASE norva_pec"};
+    for (const QString& sql : proibidos)
+        QVERIFY_THROWS_EXCEPTION(pe::ErroBanco, umValor(c, sql));
 }
 
 QTEST_GUILESS_MAIN(TstSessao)
