@@ -69,7 +69,8 @@ int GetEmpresaAtual() {
     if (!q.proxima())
         return 0;
     const QVariant empresa = q.valor(QStringLiteral("EMPRESA"));
-    return empresa.isNull() ? 0 : static_cast<int>(empresa.toDouble());
+    // A fractional code reads as the nearest whole number, ties to even.
+    return empresa.isNull() ? 0 : static_cast<int>(std::nearbyint(empresa.toDouble()));
 }
 
 double GetDataHoraServidor() {

@@ -315,6 +315,19 @@ void TstSessao::relogioDoServidor() {
              qPrintable(QString::number(local - servidor)));
     const QDateTime lido = pe::deDiasDelphi(servidor);
     QCOMPARE(lido.time().msec(), 0);
+
+    // A data module that was never given a login opens with its default settings.
+    qputenv("PREEMBARQUE_DEFAULT_DATABASE", s.banco.servidor().toUtf8());
+    qputenv("PREEMBARQUE_DEFAULT_USER", s.banco.usuario().toUtf8());
+    qputenv("PREEMBARQUE_DEFAULT_PASSWORD", s.banco.senha().toUtf8());
+    pe::TGlobal_Library padrao;
+    qunsetenv("PREEMBARQUE_DEFAULT_DATABASE");
+    qunsetenv("PREEMBARQUE_DEFAULT_USER");
+    qunsetenv("PREEMBARQUE_DEFAULT_PASSWORD");
+    pe::definirGlobal_Library(&padrao);
+    QVERIFY(qAbs(pe::GetDataHoraServidor() - servidor) < 10.0 / 86400);
+    QVERIFY(padrao.DBXConnection().aberta());
+    pe::definirGlobal_Library(&s.global);
 }
 
 void TstSessao::permissaoEmpresa() {

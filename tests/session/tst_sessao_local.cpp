@@ -50,6 +50,7 @@ private Q_SLOTS:
     void workerOffline_data();
     void workerOffline();
     void inicializacaoOfflineNadaFaz();
+    void semBancoInformado();
     void regrasDeTipo_data();
     void regrasDeTipo();
     void logotipo_data();
@@ -123,6 +124,28 @@ void TstSessaoLocal::inicializacaoOfflineNadaFaz() {
     // No statement may run: this connection has no database and would fail to open.
     g.DBXConnectionAfterConnect(semBanco);
     QVERIFY(!semBanco.aberta());
+}
+
+void TstSessaoLocal::semBancoInformado() {
+    qputenv("PREEMBARQUE_CONFIG", QDir::temp().filePath("nao-existe/preembarque.ini").toUtf8());
+    qunsetenv("PREEMBARQUE_DEFAULT_DATABASE");
+    pe::TGlobal_Library g;
+    try {
+        g.DBXConnection().abrir();
+        QFAIL("a session without a database opened");
+    } catch (const pe::Erro& e) {
+        QVERIFY2(e.mensagem().contains("PREEMBARQUE_DEFAULT_DATABASE"), qPrintable(e.mensagem()));
+    }
+    // An Oracle connect identifier needs a driver this Qt does not have: the message names it.
+    g.DBXConnection().definirParametro("Database", "//db:1521/ERP");
+    try {
+        g.DBXConnection().abrir();
+        QFAIL("an Oracle identifier opened");
+    } catch (const pe::Erro& e) {
+        QVERIFY2(e.mensagem().contains("QOCI"), qPrintable(e.mensagem()));
+    }
+    QVERIFY(!g.DBXConnection().aberta());
+    qunsetenv("PREEMBARQUE_CONFIG");
 }
 
 void TstSessaoLocal::regrasDeTipo_data() {
