@@ -29,4 +29,11 @@ export PE_TEST_PG_URI
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j2
+
+# A bounded fuzz run of the login text reader (clang's libFuzzer).
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPE_TESTS=OFF -DPE_FUZZ=ON >/dev/null
+cmake --build build-fuzz -j2 --target fuzz_texto_login
+ctest --test-dir build-fuzz --output-on-failure
+
 ctest --test-dir build --output-on-failure -j2
