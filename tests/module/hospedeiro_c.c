@@ -187,6 +187,20 @@ int main(int argc, char** argv) {
     }
     for (int volta = 1; volta <= 2; ++volta)
         ciclo(argv[1], login, volta);
+
+    /* A host that exits without LibExit and without unloading: the exit must stay clean. */
+    void* modulo = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    VERIFICAR(modulo, "sem descarga: dlopen: %s", dlerror());
+    if (modulo) {
+        DBSyncXE_t dbSync;
+        Relatorio_t relatorio;
+        *(void**)&dbSync = dlsym(modulo, "DBSyncXE");
+        *(void**)&relatorio = dlsym(modulo, "Ex_F_RControlePreEmbarqueV3");
+        if (dbSync)
+            dbSync(0, 0, login);
+        if (relatorio)
+            relatorio(0, 0);
+    }
     free(login);
     printf("%s: %d falha(s)\n", argv[0], falhas);
     return falhas == 0 ? 0 : 1;
