@@ -48,10 +48,17 @@ void garantirAplicacao() {
     static char nome[] = "preembarque";
     static char opcaoPlataforma[] = "-platform";
     static char offscreen[] = "offscreen";
-    static char* argv[] = {nome, opcaoPlataforma, offscreen, nullptr};
+    static char* argv[4];
+    // QApplication takes the options it knows out of argv: fill it again for every load.
+    argv[0] = nome;
+    argv[1] = opcaoPlataforma;
+    argv[2] = offscreen;
+    argv[3] = nullptr;
     // Without a display (and no platform chosen by the environment) the module draws off screen
     // instead of aborting the host.
     argc = (!haTela() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) ? 3 : 1;
+    if (argc == 1)
+        argv[1] = nullptr;
     modulo().aplicacaoPropria = new QApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("preembarque"));
 }
