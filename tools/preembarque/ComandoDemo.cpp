@@ -6,7 +6,7 @@
 #include "reports/layout/LayoutR213.h"
 #include "session/Configuracao.h"
 #include "session/Global_Library.h"
-#include "tools/preembarque/ComandoPdf.h"
+#include "tools/preembarque/ComandoComum.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -24,13 +24,6 @@ namespace {
 
 const QString pastaDemo = QStringLiteral("demo");
 const QString usuarioDemo = QStringLiteral("DEMO");
-
-void avisar(const QString& texto) {
-    std::fputs(qUtf8Printable(QStringLiteral("preembarque demo: ") +
-                              QString(texto).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
-                              QLatin1Char('\n')),
-               stderr);
-}
 
 QString senhaAleatoria() {
     static const QString alfabeto =
@@ -100,16 +93,10 @@ int executar(const QStringList& argumentos) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "O R213 do embarque de demonstração em PDF; cria demo/erp.sqlite quando falta."));
-    parser.addHelpOption();
     parser.addOption({QStringLiteral("out"), QStringLiteral("Arquivo PDF (padrão r213.pdf)."),
                       QStringLiteral("arquivo"), QStringLiteral("r213.pdf")});
-    QStringList semSubcomando = argumentos;
-    semSubcomando.removeAt(1);
-    if (!parser.parse(semSubcomando))
-        throw Erro(parser.errorText());
-    if (!parser.positionalArguments().isEmpty())
-        throw Erro(
-            QStringLiteral("argumento inesperado: %1").arg(parser.positionalArguments().first()));
+    if (!lerOpcoes(parser, argumentos))
+        return 0;
 
     const QString banco = pastaDemo + QStringLiteral("/erp.sqlite");
     const QString login = pastaDemo + QStringLiteral("/login.txt");
@@ -135,14 +122,7 @@ int executar(const QStringList& argumentos) {
 } // namespace
 
 int comandoDemo(const QStringList& argumentos) {
-    try {
-        return executar(argumentos);
-    } catch (const Erro& erro) {
-        avisar(erro.mensagem());
-    } catch (const std::exception& erro) {
-        avisar(QString::fromLocal8Bit(erro.what()));
-    }
-    return 1;
+    return executarComando("demo", [&argumentos] { return executar(argumentos); });
 }
 
 } // namespace pe::ferramenta

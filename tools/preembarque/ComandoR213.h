@@ -1,5 +1,5 @@
 #pragma once
-// "preembarque r213": the report's data for one shipment as JSON or CSV.
+// "preembarque r213": one shipment's R213, as data (JSON or CSV) or on paper (PDF or printer).
 
 #include <QStringList>
 

@@ -3,15 +3,18 @@
 
 #include "tools/preembarque/ComandoDb.h"
 #include "tools/preembarque/ComandoDemo.h"
-#include "tools/preembarque/ComandoPdf.h"
 #include "tools/preembarque/ComandoR213.h"
 #include "tools/preembarque/ComandoSessao.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
 #include <iterator>
+
+#include <unistd.h>
 
 namespace {
 
@@ -27,7 +30,7 @@ const Subcomando subcomandos[] = {
     {"r213",
      "r213 --login ARQUIVO --empresa N --data DD/MM/AAAA --destino N [--pedido N] "
      "(--json ARQUIVO | --csv ARQUIVO | --pdf ARQUIVO | --print)",
-     pe::ferramenta::comandoR213Completo},
+     pe::ferramenta::comandoR213},
     {"demo", "demo [--out ARQUIVO]", pe::ferramenta::comandoDemo},
 };
 
@@ -46,6 +49,15 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Outside a desktop session there is no runtime folder; Qt would make one and say so on
+    // standard error, where an error must stay the only line.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString pasta =
+            QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(getuid());
+        if (QDir().mkpath(pasta) &&
+            QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(pasta));
+    }
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("preembarque"));
     const QStringList argumentos = QCoreApplication::arguments();

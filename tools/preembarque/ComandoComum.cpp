@@ -1,0 +1,60 @@
+#include "tools/preembarque/ComandoComum.h"
+
+#include "framework/Erros.h"
+#include "module/LoginConexao.h"
+#include "module/TextoLogin.h"
+#include "session/Global_Library.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+
+#include <cstdio>
+
+namespace pe::ferramenta {
+
+void abrirSessao(TGlobal_Library& sessao, const QString& arquivoLogin) {
+    QFile arquivo(arquivoLogin);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw Erro(
+            QStringLiteral("não foi possível ler %1: %2").arg(arquivoLogin, arquivo.errorString()));
+    const QByteArray texto = arquivo.readAll();
+    Conexao& conexao = sessao.DBXConnection();
+    aplicarLogin(lerTextoLogin(texto.constData()), conexao);
+    conexao.abrir();
+}
+
+bool lerOpcoes(QCommandLineParser& parser, const QStringList& argumentos) {
+    parser.addHelpOption();
+    QStringList semSubcomando = argumentos;
+    if (semSubcomando.size() > 1)
+        semSubcomando.removeAt(1);
+    if (!parser.parse(semSubcomando))
+        throw Erro(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(qUtf8Printable(parser.helpText()), stdout);
+        return false;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        throw Erro(
+            QStringLiteral("argumento inesperado: %1").arg(parser.positionalArguments().first()));
+    return true;
+}
+
+int executarComando(const char* nome, const std::function<int()>& corpo) {
+    QString mensagem;
+    try {
+        return corpo();
+    } catch (const Erro& erro) {
+        mensagem = erro.mensagem();
+    } catch (const std::exception& erro) {
+        mensagem = QString::fromLocal8Bit(erro.what());
+    }
+    // One line, whatever the server's message holds.
+    mensagem.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fputs(
+        qUtf8Printable(QStringLiteral("preembarque %1: %2\n").arg(QLatin1String(nome), mensagem)),
+        stderr);
+    return 1;
+}
+
+} // namespace pe::ferramenta
