@@ -4,6 +4,7 @@
 #include "module/Exportacao.h"
 #include "module/Exports.h"
 #include "module/TextoLogin.h"
+#include "reports/U_RControlePreEmbarqueV3.h"
 #include "session/Global_Library.h"
 
 #include <QUrl>
@@ -88,6 +89,11 @@ PE_EXPORT void DBSyncXE(int32_t, int32_t, const char* texto) {
 
 PE_EXPORT void SetEmpresa(double codigo) {
     modulo::executarExportacao("SetEmpresa", [codigo] { Global_Library()->SetEmpresa(codigo); });
+}
+
+PE_EXPORT void Ex_F_RControlePreEmbarqueV3(int32_t, uint8_t modal) {
+    modulo::executarExportacao("Ex_F_RControlePreEmbarqueV3",
+                               [modal] { abrirRControlePreEmbarqueV3(modal != 0); });
 }
 
 PE_EXPORT void LibExit(void) {

@@ -49,6 +49,8 @@ TF_RControlePreEmbarqueV3::TF_RControlePreEmbarqueV3(Conexao& conexao, QWidget* 
     : TCF_Print_Form7(parent), ui(std::make_unique<Ui::F_RControlePreEmbarqueV3>()),
       conexao(conexao), dados(conexao), ppRelatorio(std::make_unique<r213::RelatorioR213>()) {
     ui->setupUi(this);
+    // The base named the window already, and the generated setup keeps a name it finds.
+    setObjectName(QStringLiteral("F_RControlePreEmbarqueV3"));
     definirAreaCliente(508, height());
     DBLookupComboBoxEmpresa = ui->DBLookupComboBoxEmpresa;
     cxDateEditData = ui->cxDateEditData;
@@ -151,7 +153,3 @@ void abrirRControlePreEmbarqueV3(bool modal) {
 }
 
 } // namespace pe
-
-extern "C" void Ex_F_RControlePreEmbarqueV3(int32_t, uint8_t modal) {
-    pe::executarProtegido([modal] { pe::abrirRControlePreEmbarqueV3(modal != 0); });
-}

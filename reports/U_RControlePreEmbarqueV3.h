@@ -7,7 +7,6 @@
 
 #include <QDate>
 
-#include <cstdint>
 #include <memory>
 
 class QComboBox;
@@ -64,9 +63,3 @@ private:
 void abrirRControlePreEmbarqueV3(bool modal);
 
 } // namespace pe
-
-extern "C" {
-// Export of the module: the first argument is not read; only the low 8 bits of the second are.
-__attribute__((visibility("default"))) void Ex_F_RControlePreEmbarqueV3(int32_t ignorado,
-                                                                        uint8_t modal);
-}

@@ -216,11 +216,14 @@ void TstExportacoes::libExitLiberaERecusa() {
 
     SetEmpresa(1);
     DBSyncXE(0, 0, "SERVER NAME=sqlite:/nada\r\n");
-    QCOMPARE(erros_.size(), 2);
+    Ex_F_RControlePreEmbarqueV3(0, 1);
+    QCOMPARE(erros_.size(), 3);
     QVERIFY2(erros_[0].contains(QStringLiteral("SetEmpresa")) &&
                  erros_[0].contains(QStringLiteral("LibExit")),
              qPrintable(erros_[0]));
     QVERIFY2(erros_[1].contains(QStringLiteral("DBSyncXE")), qPrintable(erros_[1]));
+    QCOMPARE(erros_[2], QStringLiteral("Ex_F_RControlePreEmbarqueV3 recusada: o módulo já foi "
+                                       "encerrado por LibExit."));
     QCOMPARE(modulo::estado(), modulo::Estado::Encerrado);
 }
 

@@ -1,4 +1,4 @@
-// The R213 parameter window and its export on a SQLite stand-in with the small R213 plant.
+// The R213 parameter window and its opening on a SQLite stand-in with the small R213 plant.
 
 #include "BancoTeste.h"
 #include "tests/reports/FixtureR213.h"
@@ -106,6 +106,8 @@ private Q_SLOTS:
 
     void estadoAoMostrar() {
         QCOMPARE(janela->windowTitle(), QStringLiteral("R213 - Relatório Controle Pré Embarque"));
+        QCOMPARE(janela->objectName(), QStringLiteral("F_RControlePreEmbarqueV3"));
+        QCOMPARE(TCF_Print_Form7().objectName(), QStringLiteral("CF_Print_Form7"));
         QCOMPARE(janela->width(), 508);
         QCOMPARE(janela->DBLookupComboBoxEmpresa->currentData().toDouble(), 1.0);
         QCOMPARE(janela->DBLookupComboBoxEmpresa->currentText(),
@@ -222,7 +224,7 @@ private Q_SLOTS:
         modulo->banco.deslocarRelogio(deslocamento);
         QStringList vistos;
         responderModal(vistos);
-        Ex_F_RControlePreEmbarqueV3(0, 1);
+        abrirRControlePreEmbarqueV3(true);
         QCOMPARE(vistos, esperado);
         QVERIFY(erros.isEmpty());
         // Destroyed before the call returned, in both cases.
@@ -232,8 +234,8 @@ private Q_SLOTS:
     void duasJanelasSemModo() {
         janela.reset();
         modulo->banco.deslocarRelogio(86400);
-        Ex_F_RControlePreEmbarqueV3(0, 0);
-        Ex_F_RControlePreEmbarqueV3(0, 0);
+        abrirRControlePreEmbarqueV3(false);
+        abrirRControlePreEmbarqueV3(false);
         const auto abertas = modulo->janelas();
         QCOMPARE(abertas.size(), 2);
         for (TF_RControlePreEmbarqueV3* aberta : abertas)
