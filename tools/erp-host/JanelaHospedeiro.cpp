@@ -2,19 +2,33 @@
 
 #include "module/TextoLogin.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace erphost {
+
+namespace {
+
+QString programaPesquisasDemo() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/pesquisa-demo");
+}
+
+} // namespace
 
 JanelaHospedeiro::JanelaHospedeiro(const QString& caminhoModulo, QWidget* parent)
     : QMainWindow(parent) {
@@ -72,6 +86,12 @@ JanelaHospedeiro::JanelaHospedeiro(const QString& caminhoModulo, QWidget* parent
     coluna->addWidget(encerrar_);
     coluna->addStretch();
     setCentralWidget(central);
+
+    QMenu* ferramentas = menuBar()->addMenu(QStringLiteral("&Ferramentas"));
+    pesquisasDemo_ = ferramentas->addAction(QStringLiteral("Pesquisas de demonstração..."));
+    pesquisasDemo_->setObjectName(QStringLiteral("pesquisasDemo"));
+    pesquisasDemo_->setEnabled(QFileInfo(programaPesquisasDemo()).isExecutable());
+    connect(pesquisasDemo_, &QAction::triggered, this, &JanelaHospedeiro::abrirPesquisasDemo);
 
     situacao_ = new QLabel(this);
     statusBar()->addWidget(situacao_, 1);
@@ -140,6 +160,25 @@ void JanelaHospedeiro::encerrarModulo() {
     modulo_.reset();
     situacao_->setText(QStringLiteral("Módulo encerrado e descarregado."));
     atualizar();
+}
+
+void JanelaHospedeiro::definirArquivoLogin(const QString& caminho) {
+    arquivoLogin_ = caminho;
+}
+
+bool JanelaHospedeiro::abrirPesquisasDemo() {
+    const QString programa = programaPesquisasDemo();
+    if (!QFileInfo(programa).isExecutable()) {
+        situacao_->setText(QStringLiteral("pesquisa-demo não encontrado em ") + programa);
+        return false;
+    }
+    QStringList argumentos;
+    if (!arquivoLogin_.isEmpty())
+        argumentos << QStringLiteral("--login") << QFileInfo(arquivoLogin_).absoluteFilePath();
+    const bool iniciado = QProcess::startDetached(programa, argumentos);
+    situacao_->setText(iniciado ? QStringLiteral("pesquisa-demo iniciado")
+                                : QStringLiteral("Não foi possível iniciar ") + programa);
+    return iniciado;
 }
 
 void JanelaHospedeiro::atualizar() {

@@ -1,6 +1,7 @@
 #pragma once
 // The host's main window: the login form handed to DBSyncXE, the company switch (SetEmpresa),
-// the two ways of opening R213 and a clean exit (LibExit, then unload).
+// the two ways of opening R213, a clean exit (LibExit, then unload) and a menu entry that starts
+// the search dialogs' demo program on the same login file.
 
 #include "ModuloCarregado.h"
 
@@ -8,6 +9,7 @@
 
 #include <memory>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,6 +31,10 @@ public:
     bool abrirRelatorio(bool modal);
     // LibExit and unload; the window then offers only closing.
     void encerrarModulo();
+    // The login file the host was started with, handed on to pesquisa-demo.
+    void definirArquivoLogin(const QString& caminho);
+    // Starts pesquisa-demo (beside this program); false when it is missing or did not start.
+    bool abrirPesquisasDemo();
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
@@ -49,6 +55,8 @@ private:
     QPushButton* r213NaoModal_ = nullptr;
     QPushButton* encerrar_ = nullptr;
     QLabel* situacao_ = nullptr;
+    QAction* pesquisasDemo_ = nullptr;
+    QString arquivoLogin_;
 };
 
 } // namespace erphost

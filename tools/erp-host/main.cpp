@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         janela.preencherLogin(arquivo.readAll());
+        janela.definirArquivoLogin(opcoes.value(login));
         janela.conectar();
         if (opcoes.isSet(r213))
             QTimer::singleShot(0, &janela, [&janela, modo] {

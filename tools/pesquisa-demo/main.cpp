@@ -1,0 +1,74 @@
+// pesquisa-demo: the two search dialogs over the demo database, on a session of its own.
+//
+//   pesquisa-demo [--login FILE] [--pesquisa single|multi]
+//
+// Without --login, the login file is chosen in a file dialog. The password comes from the login
+// file, never from the command line.
+
+#include "JanelaPesquisaDemo.h"
+#include "SessaoDemo.h"
+
+#include "framework/Erros.h"
+#include "session/Global_Library.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFileDialog>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QApplication aplicacao(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pesquisa-demo"));
+
+    QCommandLineParser opcoes;
+    opcoes.setApplicationDescription(
+        QStringLiteral("Abre as janelas de pesquisa sobre o banco de demonstração."));
+    opcoes.addHelpOption();
+    const QCommandLineOption login(
+        QStringLiteral("login"),
+        QStringLiteral("Arquivo com o texto de login (linhas NOME=VALOR)."),
+        QStringLiteral("ARQUIVO"));
+    const QCommandLineOption pesquisa(
+        QStringLiteral("pesquisa"),
+        QStringLiteral("Abre uma pesquisa ao iniciar: single ou multi."), QStringLiteral("TIPO"));
+    opcoes.addOptions({login, pesquisa});
+    opcoes.process(aplicacao);
+
+    const QString tipo = opcoes.value(pesquisa);
+    if (opcoes.isSet(pesquisa) && tipo != QLatin1String("single") &&
+        tipo != QLatin1String("multi")) {
+        std::fprintf(stderr, "pesquisa-demo: --pesquisa aceita single ou multi\n");
+        return 2;
+    }
+    const QString arquivoLogin =
+        opcoes.isSet(login)
+            ? opcoes.value(login)
+            : QFileDialog::getOpenFileName(nullptr, QStringLiteral("Texto de login"));
+    if (arquivoLogin.isEmpty())
+        return 0;
+
+    pe::TGlobal_Library sessao;
+    pe::definirGlobal_Library(&sessao);
+    struct Limpeza {
+        ~Limpeza() { pe::definirGlobal_Library(nullptr); }
+    } limpeza;
+    try {
+        pesquisademo::abrirSessao(sessao, arquivoLogin);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pesquisa-demo: %s\n", e.what());
+        return 1;
+    }
+
+    pesquisademo::JanelaPesquisaDemo janela(sessao.DBXConnection());
+    janela.show();
+    if (opcoes.isSet(pesquisa))
+        QTimer::singleShot(0, &janela, [&janela, tipo] {
+            if (tipo == QLatin1String("single"))
+                janela.pesquisaSimples();
+            else
+                janela.pesquisaMultipla();
+        });
+    return QApplication::exec();
+}
