@@ -3,6 +3,7 @@
 
 #include "module/Exportacao.h"
 #include "module/Exports.h"
+#include "module/LoginConexao.h"
 #include "module/TextoLogin.h"
 #include "reports/U_RControlePreEmbarqueV3.h"
 #include "session/Global_Library.h"
@@ -22,15 +23,7 @@ void sincronizar(const TextoLogin& login) {
     Conexao& conexao = Global_Library()->DBXConnection();
     if (conexao.aberta())
         conexao.fechar();
-    conexao.definirParametro(QStringLiteral("Database"),
-                             login.valor(QStringLiteral("SERVER NAME")));
-    conexao.definirParametro(QStringLiteral("User_Name"), login.valor(QStringLiteral("USER NAME")));
-    conexao.definirParametro(chaveSenha, login.valor(QStringLiteral("PASSWORD")));
-    const QString empresa = login.valor(QStringLiteral("DEFAULT COMPANY"));
-    if (empresa.isEmpty())
-        conexao.removerParametro(QStringLiteral("DEFAULT COMPANY"));
-    else
-        conexao.definirParametro(QStringLiteral("DEFAULT COMPANY"), empresa);
+    aplicarLogin(login, conexao);
     conexao.abrir();
 }
 

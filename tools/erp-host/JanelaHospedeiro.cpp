@@ -91,7 +91,7 @@ JanelaHospedeiro::JanelaHospedeiro(const QString& caminhoModulo, QWidget* parent
     pesquisasDemo_ = ferramentas->addAction(QStringLiteral("Pesquisas de demonstração..."));
     pesquisasDemo_->setObjectName(QStringLiteral("pesquisasDemo"));
     pesquisasDemo_->setEnabled(QFileInfo(programaPesquisasDemo()).isExecutable());
-    connect(pesquisasDemo_, &QAction::triggered, this, &JanelaHospedeiro::abrirPesquisasDemo);
+    connect(pesquisasDemo_, &QAction::triggered, this, [this] { abrirPesquisasDemo(); });
 
     situacao_ = new QLabel(this);
     statusBar()->addWidget(situacao_, 1);
@@ -166,7 +166,7 @@ void JanelaHospedeiro::definirArquivoLogin(const QString& caminho) {
     arquivoLogin_ = caminho;
 }
 
-bool JanelaHospedeiro::abrirPesquisasDemo() {
+bool JanelaHospedeiro::abrirPesquisasDemo(const QString& pesquisa) {
     const QString programa = programaPesquisasDemo();
     if (!QFileInfo(programa).isExecutable()) {
         situacao_->setText(QStringLiteral("pesquisa-demo não encontrado em ") + programa);
@@ -175,6 +175,8 @@ bool JanelaHospedeiro::abrirPesquisasDemo() {
     QStringList argumentos;
     if (!arquivoLogin_.isEmpty())
         argumentos << QStringLiteral("--login") << QFileInfo(arquivoLogin_).absoluteFilePath();
+    if (!pesquisa.isEmpty())
+        argumentos << QStringLiteral("--pesquisa") << pesquisa;
     const bool iniciado = QProcess::startDetached(programa, argumentos);
     situacao_->setText(iniciado ? QStringLiteral("pesquisa-demo iniciado")
                                 : QStringLiteral("Não foi possível iniciar ") + programa);

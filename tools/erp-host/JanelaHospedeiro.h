@@ -34,7 +34,8 @@ public:
     // The login file the host was started with, handed on to pesquisa-demo.
     void definirArquivoLogin(const QString& caminho);
     // Starts pesquisa-demo (beside this program); false when it is missing or did not start.
-    bool abrirPesquisasDemo();
+    // Starts pesquisa-demo; `pesquisa` ("single" or "multi") opens that dialog at once.
+    bool abrirPesquisasDemo(const QString& pesquisa = {});
 
 protected:
     void closeEvent(QCloseEvent* evento) override;

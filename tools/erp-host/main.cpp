@@ -1,7 +1,8 @@
 // erp-host: stands in for the ERP executable. It loads libpreembarque.so with dlopen and calls
 // its exports the way the ERP does.
 //
-//   erp-host [--modulo LIB] [--login FILE [--r213 modal|modeless]] [--captura PNG]
+//   erp-host [--modulo LIB] [--login FILE [--r213 modal|modeless]] [--pesquisa single|multi]
+//            [--captura PNG]
 //
 // The password is typed into the window or read from the login file, never from the command line.
 
@@ -32,15 +33,26 @@ int main(int argc, char** argv) {
     const QCommandLineOption r213(QStringLiteral("r213"),
                                   QStringLiteral("Abre o R213 depois do login: modal ou modeless."),
                                   QStringLiteral("MODO"));
+    const QCommandLineOption pesquisa(
+        QStringLiteral("pesquisa"),
+        QStringLiteral("Abre uma pesquisa de demonstração (pesquisa-demo): single ou multi."),
+        QStringLiteral("TIPO"));
     const QCommandLineOption captura(
         QStringLiteral("captura"),
         QStringLiteral("Grava uma imagem da janela principal e encerra."), QStringLiteral("PNG"));
-    opcoes.addOptions({modulo, login, r213, captura});
+    opcoes.addOptions({modulo, login, r213, pesquisa, captura});
     opcoes.process(aplicacao);
 
     const QString modo = opcoes.value(r213);
     if (opcoes.isSet(r213) && modo != QLatin1String("modal") && modo != QLatin1String("modeless")) {
         std::fprintf(stderr, "erp-host: --r213 aceita modal ou modeless\n");
+        return 2;
+    }
+
+    const QString tipoPesquisa = opcoes.value(pesquisa);
+    if (opcoes.isSet(pesquisa) && tipoPesquisa != QLatin1String("single") &&
+        tipoPesquisa != QLatin1String("multi")) {
+        std::fprintf(stderr, "erp-host: --pesquisa aceita single ou multi\n");
         return 2;
     }
 
@@ -63,6 +75,8 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "erp-host: o módulo não abre o R213\n");
             });
     }
+    if (opcoes.isSet(pesquisa) && !janela.abrirPesquisasDemo(tipoPesquisa))
+        std::fprintf(stderr, "erp-host: não foi possível iniciar pesquisa-demo\n");
     if (opcoes.isSet(captura)) {
         const QString arquivo = opcoes.value(captura);
         QTimer::singleShot(200, &janela, [&janela, arquivo] {
