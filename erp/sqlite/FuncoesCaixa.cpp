@@ -9,17 +9,8 @@ namespace {
 
 template <char32_t (*converter)(char32_t)>
 void converterCaixa(sqlite3_context* c, int, sqlite3_value** a) {
-    switch (sqlite3_value_type(a[0])) {
-    case SQLITE_NULL:
-        sqlite3_result_null(c);
+    if (responderNuloOuNumero(c, a[0]))
         return;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        resultadoTexto(c, textoNumeroPadrao(a[0], decimalDaSessao(c)));
-        return;
-    default:
-        break;
-    }
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(a[0]));
     const int tamanho = sqlite3_value_bytes(a[0]);
     // Plain ASCII, by far the common case, is converted byte by byte.

@@ -79,17 +79,8 @@ void trunc(sqlite3_context* c, int, sqlite3_value** a) {
 
 // to_char(value): the default text of a number or a date; other text is returned as it is.
 void toChar(sqlite3_context* c, int, sqlite3_value** a) {
-    switch (sqlite3_value_type(a[0])) {
-    case SQLITE_NULL:
-        sqlite3_result_null(c);
+    if (responderNuloOuNumero(c, a[0]))
         return;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        resultadoTexto(c, textoNumeroPadrao(a[0], decimalDaSessao(c)));
-        return;
-    default:
-        break;
-    }
     const QDate data = lerData(a[0]);
     if (data.isValid())
         resultadoTexto(c, textoDataPadrao(data, estadoDe(c).nls));
@@ -192,6 +183,20 @@ QDate lerData(sqlite3_value* valor) {
         (texto.size() > 10 && texto.at(10) != QLatin1Char(' ') && texto.at(10) != QLatin1Char('T')))
         return {};
     return QDate::fromString(texto.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+bool responderNuloOuNumero(sqlite3_context* contexto, sqlite3_value* valor) {
+    switch (sqlite3_value_type(valor)) {
+    case SQLITE_NULL:
+        sqlite3_result_null(contexto);
+        return true;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        resultadoTexto(contexto, textoNumeroPadrao(valor, decimalDaSessao(contexto)));
+        return true;
+    default:
+        return false;
+    }
 }
 
 void resultadoTexto(sqlite3_context* contexto, const QString& texto) {

@@ -44,5 +44,8 @@ QDate lerData(sqlite3_value* valor);
 QChar decimalDaSessao(sqlite3_context* contexto);
 
 void resultadoTexto(sqlite3_context* contexto, const QString& texto);
+// Answers a null with null and a number with its default text, as the server's text functions
+// do; false (nothing answered) for any other value.
+bool responderNuloOuNumero(sqlite3_context* contexto, sqlite3_value* valor);
 
 } // namespace pe::erp
