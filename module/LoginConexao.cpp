@@ -1,7 +1,10 @@
 #include "module/LoginConexao.h"
 
+#include "framework/Erros.h"
 #include "module/TextoLogin.h"
 #include "session/Conexao.h"
+
+#include <QFile>
 
 namespace pe {
 
@@ -15,6 +18,16 @@ void aplicarLogin(const TextoLogin& login, Conexao& conexao) {
         conexao.removerParametro(QStringLiteral("DEFAULT COMPANY"));
     else
         conexao.definirParametro(QStringLiteral("DEFAULT COMPANY"), empresa);
+}
+
+void abrirComArquivoLogin(Conexao& conexao, const QString& arquivoLogin) {
+    QFile arquivo(arquivoLogin);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw Erro(
+            QStringLiteral("não foi possível ler %1: %2").arg(arquivoLogin, arquivo.errorString()));
+    const QByteArray texto = arquivo.readAll();
+    aplicarLogin(lerTextoLogin(texto.constData()), conexao);
+    conexao.abrir();
 }
 
 } // namespace pe

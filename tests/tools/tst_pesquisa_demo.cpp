@@ -4,7 +4,7 @@
 
 #include "BancoTeste.h"
 #include "JanelaPesquisaDemo.h"
-#include "SessaoDemo.h"
+#include "module/LoginConexao.h"
 
 #include "search/C_PesquisaGlobal7.h"
 #include "search/C_PesquisaGlobal7Report.h"
@@ -73,7 +73,7 @@ private Q_SLOTS:
 
         sessao = std::make_unique<TGlobal_Library>();
         definirGlobal_Library(sessao.get());
-        pesquisademo::abrirSessao(*sessao, login.fileName());
+        pe::abrirComArquivoLogin(sessao->DBXConnection(), login.fileName());
         QVERIFY(sessao->DBXConnection().aberta());
     }
     void cleanupTestCase() {

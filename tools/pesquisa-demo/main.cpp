@@ -6,7 +6,7 @@
 // file, never from the command line.
 
 #include "JanelaPesquisaDemo.h"
-#include "SessaoDemo.h"
+#include "module/LoginConexao.h"
 
 #include "framework/Erros.h"
 #include "session/Global_Library.h"
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         ~Limpeza() { pe::definirGlobal_Library(nullptr); }
     } limpeza;
     try {
-        pesquisademo::abrirSessao(sessao, arquivoLogin);
+        pe::abrirComArquivoLogin(sessao.DBXConnection(), arquivoLogin);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "pesquisa-demo: %s\n", e.what());
         return 1;

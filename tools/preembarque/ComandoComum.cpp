@@ -2,25 +2,16 @@
 
 #include "framework/Erros.h"
 #include "module/LoginConexao.h"
-#include "module/TextoLogin.h"
 #include "session/Global_Library.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 
 #include <cstdio>
 
 namespace pe::ferramenta {
 
 void abrirSessao(TGlobal_Library& sessao, const QString& arquivoLogin) {
-    QFile arquivo(arquivoLogin);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw Erro(
-            QStringLiteral("não foi possível ler %1: %2").arg(arquivoLogin, arquivo.errorString()));
-    const QByteArray texto = arquivo.readAll();
-    Conexao& conexao = sessao.DBXConnection();
-    aplicarLogin(lerTextoLogin(texto.constData()), conexao);
-    conexao.abrir();
+    abrirComArquivoLogin(sessao.DBXConnection(), arquivoLogin);
 }
 
 bool lerOpcoes(QCommandLineParser& parser, const QStringList& argumentos) {
