@@ -24,15 +24,17 @@ struct Fonte {
     bool negrito = false;
 };
 
+// A text never leaves its box (Encaixe in Medidas.h says how each kind gets there):
 enum class TipoElemento {
-    Rotulo,          // fixed text
-    TextoDados,      // one field, one line
-    MemoDados,       // one field, wrapped at word boundaries; stretches its band
+    Rotulo,          // fixed text; shrinks whole when its box is too small
+    TextoDados,      // one field, one line; shrinks down to 5 pt, then is cut with "…"
+    MemoDados,       // one field, wrapped at word boundaries; stretches its band; a word wider
+                     // than the box shrinks on its own line
     Linha,           // a line along one edge of its box
     Forma,           // a rectangle
     Imagem,          // a picture stretched to its box keeping its aspect ratio, centred
-    DataHora,        // the moment the report is produced
-    DescricaoPagina, // "Página N de M"
+    DataHora,        // the moment the report is produced; shrinks whole
+    DescricaoPagina, // "Página N de M"; shrinks whole
 };
 
 enum class BordaLinha { Topo, Base, Esquerda, Direita };

@@ -18,10 +18,23 @@ void registrarSubstituicoesFontes() {
     });
 }
 
+namespace {
+
+// Fonts are sized in whole logical units: the sizes a text can shrink through.
+int pixels(double pontos) {
+    return static_cast<int>(std::lround(pontos * unidadesPorPolegada / 72.0));
+}
+
+double pontosDe(int pixels) {
+    return pixels * 72.0 / unidadesPorPolegada;
+}
+
+} // namespace
+
 QFont fonteQt(const Fonte& fonte) {
     registrarSubstituicoesFontes();
     QFont f(fonte.familia);
-    f.setPixelSize(static_cast<int>(std::lround(fonte.pontos * unidadesPorPolegada / 72.0)));
+    f.setPixelSize(pixels(fonte.pontos));
     f.setBold(fonte.negrito);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
@@ -30,6 +43,39 @@ QFont fonteQt(const Fonte& fonte) {
 
 double alturaLinha(const Fonte& fonte) {
     return unidadesParaMm(QFontMetricsF(fonteQt(fonte)).lineSpacing());
+}
+
+TextoEncaixado encaixar(const QString& texto, const Fonte& fonte, const QSizeF& caixa,
+                        Encaixe encaixe) {
+    const double largura = mmParaUnidades(caixa.width());
+    const double altura = mmParaUnidades(caixa.height());
+    const QFontMetricsF medidas(fonteQt(fonte));
+    const double natural = medidas.horizontalAdvance(texto);
+    const double alto = medidas.ascent() + medidas.descent();
+    if (natural <= largura && alto <= altura)
+        return {texto, fonte};
+
+    // Start from the size the proportions give, then step down until the measure agrees.
+    const int original = pixels(fonte.pontos);
+    const int pelaAltura = alto > altura ? static_cast<int>(original * altura / alto) : original;
+    const int pelaLargura =
+        natural > largura ? static_cast<int>(original * largura / natural) : original;
+    const int minimo = std::min(
+        original, static_cast<int>(std::ceil(pontosMinimosValor * unidadesPorPolegada / 72.0)));
+    int tamanho = encaixe == Encaixe::Reduzir ? std::min(pelaAltura, pelaLargura)
+                                              : std::min(pelaAltura, std::max(pelaLargura, minimo));
+    for (tamanho = std::max(1, tamanho);; --tamanho) {
+        Fonte menor = fonte;
+        menor.pontos = pontosDe(tamanho);
+        const QFontMetricsF m(fonteQt(menor));
+        const bool cabeAltura = m.ascent() + m.descent() <= altura || tamanho == 1;
+        if (cabeAltura && m.horizontalAdvance(texto) <= largura)
+            return {texto, menor};
+        if (cabeAltura && encaixe == Encaixe::ReduzirECortar && tamanho <= minimo)
+            return {m.elidedText(texto, Qt::ElideRight, largura), menor};
+        if (tamanho == 1)
+            return {texto, menor};
+    }
 }
 
 QStringList quebrarLinhas(const QString& texto, const Fonte& fonte, double largura) {

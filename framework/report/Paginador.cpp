@@ -44,6 +44,16 @@ QRectF ajustarProporcional(const QSizeF& tamanho, const QRectF& caixa) {
 
 namespace {
 
+Encaixe encaixeDe(TipoElemento tipo) {
+    return tipo == TipoElemento::TextoDados ? Encaixe::ReduzirECortar : Encaixe::Reduzir;
+}
+
+TextoDesenho encaixado(const QRectF& caixa, const Fonte& fonte, Qt::Alignment alinhamento,
+                       const QString& texto, Encaixe encaixe) {
+    TextoEncaixado e = encaixar(texto, fonte, caixa.size(), encaixe);
+    return TextoDesenho{caixa, std::move(e.fonte), alinhamento, std::move(e.texto)};
+}
+
 // A band made ready to place: its stretched height and its memos already broken into lines.
 struct BandaPronta {
     const Banda* banda = nullptr;
@@ -64,9 +74,12 @@ public:
             mestre->irPara(mestre->contagem() - 1);
         fecharPagina();
         const int total = static_cast<int>(paginas_.size());
-        for (const auto& [pagina, objeto] : numerosPagina_)
-            std::get<TextoDesenho>(paginas_[pagina].objetos[objeto]).texto =
-                descricaoPagina(static_cast<int>(pagina) + 1, total);
+        for (const auto& [pagina, objeto] : numerosPagina_) {
+            TextoDesenho& numero = std::get<TextoDesenho>(paginas_[pagina].objetos[objeto]);
+            numero = encaixado(numero.caixa, numero.fonte, numero.alinhamento,
+                               descricaoPagina(static_cast<int>(pagina) + 1, total),
+                               encaixeDe(TipoElemento::DescricaoPagina));
+        }
         return std::move(paginas_);
     }
 
@@ -119,7 +132,7 @@ private:
             case TipoElemento::TextoDados:
             case TipoElemento::DataHora:
                 pagina.objetos.emplace_back(
-                    TextoDesenho{caixa, e.fonte, e.alinhamento, textoDe(e, dados)});
+                    encaixado(caixa, e.fonte, e.alinhamento, textoDe(e, dados), encaixeDe(e.tipo)));
                 break;
             case TipoElemento::DescricaoPagina:
                 numerosPagina_.emplace_back(paginas_.size() - 1, pagina.objetos.size());
@@ -131,8 +144,8 @@ private:
                 double y = caixa.top();
                 for (const QString& linha : pronta.linhasMemo[i]) {
                     pagina.objetos.emplace_back(
-                        TextoDesenho{QRectF(caixa.left(), y, caixa.width(), passo), e.fonte,
-                                     horizontal | Qt::AlignTop, linha});
+                        encaixado(QRectF(caixa.left(), y, caixa.width(), passo), e.fonte,
+                                  horizontal | Qt::AlignTop, linha, encaixeDe(e.tipo)));
                     y += passo;
                 }
                 break;

@@ -217,19 +217,21 @@ void rodapePagina(Banda& b) {
     b.adicionar(rotulo("ppLabel4", {98.046, 0.529, 10.583, 3.175}, QStringLiteral("Usuário:"),
                        normal, Qt::AlignRight | Qt::AlignTop));
     b.adicionar(campo("ppDBText4", {109.423, 0.287, 46.038, 3.175}, "USUARIO", normal, esquerda));
+    // "Página 9999 de 9999" takes 26.8 mm at 8 pt: its box grows leftwards from the same right
+    // edge to hold it whole, and the issue moment moves left with its label to stay clear of it.
     b.adicionar(
-        rotulo("ppLabel22", {231.781, 0.287, 11.642, 3.175}, QStringLiteral("Emissão:"), normal));
+        rotulo("ppLabel22", {218.186, 0.287, 11.642, 3.175}, QStringLiteral("Emissão:"), normal));
     Elemento emissao;
     emissao.tipo = TipoElemento::DataHora;
     emissao.nome = QStringLiteral("ppSystemVariable2");
-    emissao.caixa = {244.74, 0.529, 22.225, 3.704};
+    emissao.caixa = {231.145, 0.529, 22.225, 3.704};
     emissao.formato = QStringLiteral("dd/MM/yyyy hh:mm");
     emissao.fonte = normal;
     b.adicionar(emissao);
     Elemento pagina;
     pagina.tipo = TipoElemento::DescricaoPagina;
     pagina.nome = QStringLiteral("ppSystemVariable3");
-    pagina.caixa = {271.257, 0.529, 11.113, 3.175};
+    pagina.caixa = {254.37, 0.529, 28.0, 3.175};
     pagina.fonte = normal;
     pagina.alinhamento = Qt::AlignRight | Qt::AlignTop;
     b.adicionar(pagina);
