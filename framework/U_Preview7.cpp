@@ -97,8 +97,14 @@ QAction* itemDeMenu(QMenu* menu, const char* nome, const QString& legenda,
     auto* acao = new QAction(legenda, menu);
     acao->setObjectName(QLatin1String(nome));
     acao->setShortcut(atalho);
-    acao->setSeparator(legenda == QLatin1String("-"));
     menu->addAction(acao);
+    return acao;
+}
+
+// A divider line: no caption, or some styles draw it beside the line.
+QAction* separador(QMenu* menu, const char* nome) {
+    QAction* acao = menu->addSeparator();
+    acao->setObjectName(QLatin1String(nome));
     return acao;
 }
 
@@ -170,6 +176,13 @@ TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent) {
                                QStringLiteral("10%"), QStringLiteral("25%"), QStringLiteral("50%"),
                                QStringLiteral("75%"), QStringLiteral("100%"),
                                QStringLiteral("150%")});
+    // At least its designed width, and wide enough to show its longest item whole in this font;
+    // the zoom group and the tool bar panel grow with it.
+    const int larguraLista = std::max(124, AdrockComboBox1->sizeHint().width());
+    AdrockComboBox1->resize(larguraLista, AdrockComboBox1->height());
+    Panel3->resize(larguraLista + 14, Panel3->height());
+    Label3->resize(Panel3->width() - 2, Label3->height());
+    Panel4->setFixedWidth(std::max(Panel4->width(), Panel3->geometry().right() + 1));
 
     ppViewer1 = new TppViewer(this);
     ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
@@ -197,12 +210,12 @@ TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent) {
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Imprime1 = itemDeMenu(PopupMenu1, "Imprime1", QStringLiteral("Imprime"),
                           QKeySequence(Qt::CTRL | Qt::Key_P));
-    N1 = itemDeMenu(PopupMenu1, "N1", QStringLiteral("-"), {});
+    N1 = separador(PopupMenu1, "N1");
     Irparapgina1 = itemDeMenu(PopupMenu1, "Irparapgina1", QStringLiteral("Ir para página ..."),
                               QKeySequence(Qt::CTRL | Qt::Key_G));
     Zoom1 =
         itemDeMenu(PopupMenu1, "Zoom1", QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    N3 = itemDeMenu(PopupMenu1, "N3", QStringLiteral("-"), {});
+    N3 = separador(PopupMenu1, "N3");
     Sair1 = itemDeMenu(PopupMenu1, "Sair1", QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
     addActions(PopupMenu1->actions());
     setContextMenuPolicy(Qt::ActionsContextMenu);

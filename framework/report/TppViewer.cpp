@@ -45,6 +45,9 @@ void TppViewer::mostrarPaginas(PaginasProntas paginas) {
     cache_ = QImage();
     indice_ = 0;
     atualizarBarras();
+    // The first page replaces whatever was drawn before, also when the index stays 0.
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
     irPara(0);
 }
 

@@ -9,9 +9,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -247,6 +249,57 @@ private Q_SLOTS:
         QCOMPARE(previa->ppViewer1->PageCount(), 4);
         QCOMPARE(erros.size(), 1);
         restaurarReceptorErro();
+    }
+
+    // The context menu's two dividers look exactly like the divider Qt draws for a menu of its
+    // own: no caption beside the line.
+    void separadoresDoMenu() {
+        QMenu* menu = previa->PopupMenu1;
+        QMenu referencia;
+        referencia.setFont(menu->font());
+        for (QAction* acao : menu->actions()) {
+            if (acao->isSeparator())
+                referencia.addSeparator();
+            else
+                referencia.addAction(acao->text())->setShortcut(acao->shortcut());
+        }
+        menu->popup(QPoint(10, 10));
+        referencia.popup(QPoint(300, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QVERIFY(QTest::qWaitForWindowExposed(&referencia));
+        QCOMPARE(menu->size(), referencia.size());
+        const QImage visto = menu->grab().toImage();
+        const QImage esperado = referencia.grab().toImage();
+        int divisores = 0;
+        for (int i = 0; i < menu->actions().size(); ++i) {
+            if (!menu->actions().at(i)->isSeparator())
+                continue;
+            ++divisores;
+            const QRect faixa = menu->actionGeometry(menu->actions().at(i));
+            QCOMPARE(faixa, referencia.actionGeometry(referencia.actions().at(i)));
+            QCOMPARE(visto.copy(faixa), esperado.copy(faixa));
+        }
+        QCOMPARE(divisores, 2);
+        menu->hide();
+    }
+
+    // Every zoom choice shows whole in the closed list.
+    void itensDoZoomInteiros() {
+        QComboBox* lista = previa->AdrockComboBox1;
+        for (int i = 0; i < lista->count(); ++i) {
+            lista->setCurrentIndex(i);
+            QStyleOptionComboBox opcao;
+            opcao.initFrom(lista);
+            opcao.editable = lista->isEditable();
+            opcao.currentText = lista->currentText();
+            const QRect campo = lista->style()->subControlRect(QStyle::CC_ComboBox, &opcao,
+                                                               QStyle::SC_ComboBoxEditField, lista);
+            QVERIFY2(lista->fontMetrics().horizontalAdvance(lista->currentText()) <= campo.width(),
+                     qPrintable(lista->currentText()));
+        }
+        // The group around the list still holds it.
+        QVERIFY(previa->Panel3->contentsRect().contains(lista->geometry()));
+        QVERIFY(previa->Panel4->rect().contains(previa->Panel3->geometry()));
     }
 
     void botoesDeNavegacao() {

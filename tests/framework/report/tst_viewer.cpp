@@ -117,6 +117,36 @@ private Q_SLOTS:
         QCOMPARE(viewer->verticalScrollBar()->value(), 0);
     }
 
+    // What the window system shows, read back without asking the widget to paint again (grab()
+    // would paint it afresh and hide a missing repaint).
+    void primeiraPaginaAparecerSemOutroEvento_data() {
+        QTest::addColumn<QList<QVariantMap>>("linhas");
+        QTest::newRow("com linhas") << linhasMestre({{QStringLiteral("A"), 25}});
+        QTest::newRow("vazio") << QList<QVariantMap>();
+    }
+    void primeiraPaginaAparecerSemOutroEvento() {
+        QFETCH(QList<QVariantMap>, linhas);
+        Simples simples(linhas);
+        Relatorio proprio;
+        proprio.definicao() = std::move(simples.def);
+        viewer->setReport(&proprio);
+        const auto centroVisivel = [this] {
+            QCoreApplication::processEvents();
+            const QImage tela = viewer->screen()
+                                    ->grabWindow(viewer->winId())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+            return tela
+                .pixelColor(viewer->viewport()->geometry().center().x(),
+                            viewer->viewport()->y() + 45)
+                .rgb();
+        };
+        QTRY_COMPARE(centroVisivel(), viewer->palette().color(QPalette::Dark).rgb());
+        proprio.PrintToDevices();
+        QCOMPARE(viewer->AbsolutePageNo(), 1);
+        QTRY_COMPARE(centroVisivel(), QColor(Qt::white).rgb());
+    }
+
     void desenhaAPaginaNaAreaCinza() {
         relatorio->PrintToDevices();
         const QImage tela = viewer->viewport()->grab().toImage();
