@@ -1,6 +1,7 @@
 #include "framework/report/Desenho.h"
 
 #include "framework/Erros.h"
+#include "framework/report/ArquivoImpressao.h"
 #include "framework/report/Medidas.h"
 
 #include <QFontMetricsF>
@@ -181,6 +182,10 @@ bool imprimirComDialogo(const ListaPaginas& paginas, const ConfiguracaoPagina& c
     impressora.setPageLayout(configuracao.layoutQt());
     impressora.setFullPage(true);
     impressora.setFromTo(1, static_cast<int>(paginas.size()));
+    // Printing to a file offers a PDF with its default name; a configured printer stays the
+    // dialog's first choice (the file name travels with the printer's other settings).
+    impressora.setOutputFileName(arquivoImpressaoPadrao());
+    impressora.setOutputFormat(QPrinter::NativeFormat);
     QPrintDialog dialogo(&impressora, pai);
     dialogo.setMinMax(1, static_cast<int>(paginas.size()));
     dialogo.setOption(QAbstractPrintDialog::PrintPageRange);
