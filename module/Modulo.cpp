@@ -1,6 +1,7 @@
 #include "module/Modulo.h"
 
 #include "framework/Erros.h"
+#include "framework/Idioma.h"
 #include "mapping/UMapeamentoDadosParaJSON.h"
 #include "module/ObjetosModulo.h"
 #include "search/C_PesquisaGlobal7.h"
@@ -8,6 +9,7 @@
 #include "session/Global_Library.h"
 
 #include <QApplication>
+#include <QTranslator>
 #include <QWidget>
 
 #include <utility>
@@ -22,6 +24,8 @@ namespace {
 struct Modulo {
     Estado estado = Estado::Descarregado;
     QApplication* aplicacaoPropria = nullptr; // only when the process had no application object
+    QTranslator* traducaoQt = nullptr;        // only when the application object had none
+    QLocale* localeAnterior = nullptr;        // the default locale before the module set its own
     QWidget* janela = nullptr;
 };
 
@@ -86,6 +90,14 @@ void carregar() noexcept {
     try {
         construirMapeamentos();
         garantirAplicacao();
+        // Qt's own texts (print dialog, message box buttons, calendar) in the module's language,
+        // unless the host translated them already.
+        if (!m.traducaoQt && !idioma::qtJaTraduzido())
+            m.traducaoQt = idioma::instalarTraducaoQt().release();
+        if (m.aplicacaoPropria && !m.localeAnterior) {
+            m.localeAnterior = new QLocale();
+            QLocale::setDefault(idioma::localeInterface());
+        }
         garantirJanelaAplicacao();
         definirGlobal_Library(new TGlobal_Library(m.janela));
         // The search dialogs bind their queries to Global_Library's session connection.
@@ -151,6 +163,12 @@ void descarregar() noexcept {
     if (QCoreApplication::instance())
         delete janela;
     liberarMapeamentos();
+    // The translator leaves the application object as it goes.
+    delete std::exchange(m.traducaoQt, nullptr);
+    if (QLocale* anterior = std::exchange(m.localeAnterior, nullptr)) {
+        QLocale::setDefault(*anterior);
+        delete anterior;
+    }
     delete std::exchange(m.aplicacaoPropria, nullptr);
     m.estado = Estado::Descarregado;
 }

@@ -8,6 +8,8 @@
 
 #include "JanelaHospedeiro.h"
 
+#include "framework/Idioma.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
@@ -18,6 +20,9 @@
 int main(int argc, char** argv) {
     QApplication aplicacao(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("erp-host"));
+    // Qt's own texts (help, dialogs, calendar) in Portuguese, dates in pt_BR, whatever the locale.
+    const auto traducao = pe::idioma::instalarTraducaoQt();
+    QLocale::setDefault(pe::idioma::localeInterface());
 
     QCommandLineParser opcoes;
     opcoes.setApplicationDescription(

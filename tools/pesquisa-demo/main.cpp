@@ -11,6 +11,8 @@
 #include "framework/Erros.h"
 #include "session/Global_Library.h"
 
+#include "framework/Idioma.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileDialog>
@@ -21,6 +23,9 @@
 int main(int argc, char** argv) {
     QApplication aplicacao(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pesquisa-demo"));
+    // Qt's own texts (help, dialogs, calendar) in Portuguese, dates in pt_BR, whatever the locale.
+    const auto traducao = pe::idioma::instalarTraducaoQt();
+    QLocale::setDefault(pe::idioma::localeInterface());
 
     QCommandLineParser opcoes;
     opcoes.setApplicationDescription(

@@ -6,6 +6,8 @@
 #include "tools/preembarque/ComandoR213.h"
 #include "tools/preembarque/ComandoSessao.h"
 
+#include "framework/Idioma.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -60,6 +62,9 @@ int main(int argc, char* argv[]) {
     }
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("preembarque"));
+    // Help and option errors of Qt's own in Portuguese, dates in pt_BR, whatever the locale.
+    const auto traducao = pe::idioma::instalarTraducaoQt();
+    QLocale::setDefault(pe::idioma::localeInterface());
     const QStringList argumentos = QCoreApplication::arguments();
     if (argumentos.size() < 2)
         return uso(stderr);
