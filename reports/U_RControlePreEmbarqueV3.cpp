@@ -2,6 +2,7 @@
 
 #include "ui_U_RControlePreEmbarqueV3.h"
 
+#include "framework/CampoData.h"
 #include "framework/Erros.h"
 #include "framework/LiberacaoAdiada.h"
 #include "framework/U_Preview7.h"
@@ -11,7 +12,6 @@
 #include "session/Lookups.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -23,15 +23,14 @@ namespace pe {
 
 namespace {
 
-// The key of a lookup box as a number; no selection is a conversion error, as for any text
-// that is not a number.
-double chaveNumerica(const QComboBox* lista) {
+// The key of a lookup box as a number; with nothing chosen the run stops with `pedido`, which
+// tells the person what to choose.
+double chaveNumerica(const QComboBox* lista, const QString& pedido) {
     const QVariant chave = lista->currentIndex() >= 0 ? lista->currentData() : QVariant();
     bool ok = false;
     const double valor = chave.toDouble(&ok);
     if (!chave.isValid() || !ok)
-        throw Erro(
-            QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(chave.toString()));
+        throw Erro(pedido);
     return valor;
 }
 
@@ -57,6 +56,7 @@ TF_RControlePreEmbarqueV3::TF_RControlePreEmbarqueV3(Conexao& conexao, QWidget* 
     DBLookupComboBox1 = ui->DBLookupComboBox1;
     EditPedido = ui->EditPedido;
     lbPedido = ui->lbPedido;
+    cxDateEditData->definirFormato(formatoDataCurta());
 
     EditPedido->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,10}")), this));
@@ -103,9 +103,16 @@ void TF_RControlePreEmbarqueV3::EditPedidoPropertiesChange(QObject*) {
 
 r213::ParametrosR213 TF_RControlePreEmbarqueV3::parametros() const {
     r213::ParametrosR213 p;
-    p.codigoEmpresa = chaveNumerica(DBLookupComboBoxEmpresa);
+    p.codigoEmpresa = chaveNumerica(DBLookupComboBoxEmpresa, QStringLiteral("Informe a empresa."));
+    // Never another day than the one shown: a date that is not whole or does not exist stops
+    // the run.
     p.data = cxDateEditData->date();
-    p.idDestinoAbate = chaveNumerica(DBLookupComboBox1);
+    if (!p.data.isValid())
+        throw Erro(QStringLiteral("Data Faturamento inválida ou incompleta: digite dia, mês e ano "
+                                  "(%1).")
+                       .arg(cxDateEditData->formatoLegivel()));
+    p.idDestinoAbate =
+        chaveNumerica(DBLookupComboBox1, QStringLiteral("Informe o destino de abate."));
     p.sequencialPedido = valorPedido();
     return p;
 }
@@ -142,10 +149,12 @@ void abrirRControlePreEmbarqueV3(bool modal) {
         return;
     }
     if (servidor - 0.125 > local || servidor + 0.125 < local) {
+        // No parent: the module's application window is never shown, and a box centred over
+        // it would open in the screen's corner; without one it opens in the screen's centre.
         QMessageBox aviso(QMessageBox::Warning, QStringLiteral("Aviso"),
                           QStringLiteral("Data/hora do servidor é muito diferente do computador "
                                          "local."),
-                          QMessageBox::Ok, janelaAplicacao());
+                          QMessageBox::Ok);
         aviso.exec();
         return;
     }

@@ -10,7 +10,6 @@
 #include <memory>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 
@@ -23,6 +22,8 @@ class RelatorioR213;
 }
 
 namespace pe {
+
+class TCampoData;
 
 class TF_RControlePreEmbarqueV3 : public TCF_Print_Form7 {
     Q_OBJECT
@@ -38,9 +39,11 @@ public:
 
     // The order number: whole, 0 (every order) when the field is empty.
     double valorPedido() const;
+    // The choices as the run reads them; a missing or invalid one is an error for the user.
+    r213::ParametrosR213 parametros() const;
 
     QComboBox* DBLookupComboBoxEmpresa;
-    QDateEdit* cxDateEditData;
+    TCampoData* cxDateEditData;
     QComboBox* DBLookupComboBox1;
     QLineEdit* EditPedido;
     QLabel* lbPedido;
@@ -49,8 +52,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    r213::ParametrosR213 parametros() const;
-
     std::unique_ptr<Ui::F_RControlePreEmbarqueV3> ui;
     Conexao& conexao;
     r213::DadosR213 dados;

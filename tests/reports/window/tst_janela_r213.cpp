@@ -3,21 +3,29 @@
 #include "BancoTeste.h"
 #include "tests/reports/FixtureR213.h"
 
+#include "framework/CampoData.h"
 #include "framework/Erros.h"
 #include "framework/NumEdit.h"
 #include "framework/U_Preview7.h"
 #include "framework/report/TppViewer.h"
 #include "module/ObjetosModulo.h"
 #include "reports/U_RControlePreEmbarqueV3.h"
+#include "reports/layout/LayoutR213.h"
 #include "session/Global_Library.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -161,8 +169,7 @@ private Q_SLOTS:
 
     void visualizarSemEComDestino() {
         QTest::mouseClick(janela->B_Visualiza, Qt::LeftButton);
-        QCOMPARE(erros.size(), 1);
-        QVERIFY(erros.first().contains(QLatin1String("ponto flutuante")));
+        QCOMPARE(erros, QStringList{QStringLiteral("Informe o destino de abate.")});
         QVERIFY(!CF_Preview7);
         QVERIFY(janela->isVisible());
 
@@ -186,6 +193,118 @@ private Q_SLOTS:
         QVERIFY(janela->isVisible());
     }
 
+    // A choice left empty is named in the message; nothing runs and the window stays usable.
+    void escolhaFaltando_data() {
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<int>("destino");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("sem destino") << 1 << -1 << "Informe o destino de abate.";
+        QTest::newRow("sem empresa") << -1 << 10 << "Informe a empresa.";
+        QTest::newRow("nenhum dos dois") << -1 << -1 << "Informe a empresa.";
+    }
+    void escolhaFaltando() {
+        QFETCH(int, empresa);
+        QFETCH(int, destino);
+        QFETCH(QString, mensagem);
+        janela->DBLookupComboBoxEmpresa->setCurrentIndex(
+            janela->DBLookupComboBoxEmpresa->findData(double(empresa)));
+        janela->DBLookupComboBox1->setCurrentIndex(
+            janela->DBLookupComboBox1->findData(double(destino)));
+        for (QToolButton* botao : {janela->B_Visualiza, janela->B_Imprime}) {
+            erros.clear();
+            QTest::mouseClick(botao, Qt::LeftButton);
+            QCOMPARE(erros, QStringList{mensagem});
+            QVERIFY(!CF_Preview7);
+            QVERIFY(janela->isVisible());
+            QVERIFY(janela->B_Visualiza->isEnabled());
+        }
+    }
+
+    // The date typed the usual ways over what the field holds, then the field left by Tab: the
+    // run uses exactly the date the field shows.
+    void dataDigitada_data() {
+        QTest::addColumn<QString>("selecao");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QDate>("data");
+        const QDate quatro(2026, 12, 4);
+        for (const char* selecao : {"ctrl+a", "clique", "tab"}) {
+            QTest::addRow("%s, com barras", selecao) << selecao << "04/12/2026" << quatro;
+            QTest::addRow("%s, só dígitos", selecao) << selecao << "04122026" << quatro;
+            QTest::addRow("%s, dia de um dígito", selecao) << selecao << "4/12/2026" << quatro;
+        }
+        QTest::newRow("mês de um dígito") << "ctrl+a"
+                                          << "15/3/2027" << QDate(2027, 3, 15);
+        QTest::newRow("29 de fevereiro bissexto") << "tab"
+                                                  << "29022028" << QDate(2028, 2, 29);
+    }
+    void dataDigitada() {
+        QFETCH(QString, selecao);
+        QFETCH(QString, digitado);
+        QFETCH(QDate, data);
+        janela->DBLookupComboBox1->setCurrentIndex(janela->DBLookupComboBox1->findData(10.0));
+        QWidget* campo = janela->cxDateEditData;
+        if (selecao == u"tab") {
+            janela->DBLookupComboBoxEmpresa->setFocus();
+            QTest::keyClick(janela->DBLookupComboBoxEmpresa, Qt::Key_Tab);
+        } else if (selecao == u"clique") {
+            janela->DBLookupComboBoxEmpresa->setFocus();
+            QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(20, campo->height() / 2));
+        } else {
+            campo->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        }
+        QTest::keyClicks(QApplication::focusWidget(), digitado);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), janela->DBLookupComboBox1);
+        QCOMPARE(janela->cxDateEditData->text(), data.toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(janela->parametros().data, data);
+        QVERIFY(erros.isEmpty());
+    }
+
+    // A date that is not whole or does not exist stays as typed, and the run refuses it with a
+    // message naming the field before any query runs.
+    void dataInvalida_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::newRow("31 de fevereiro") << "31/02/2026";
+        QTest::newRow("ano de dois dígitos") << "04/12/26";
+        QTest::newRow("só dia e mês") << "0412";
+        QTest::newRow("mês 13") << "01132026";
+        QTest::newRow("apagada") << "";
+    }
+    void dataInvalida() {
+        QFETCH(QString, digitado);
+        janela->DBLookupComboBox1->setCurrentIndex(janela->DBLookupComboBox1->findData(10.0));
+        janela->cxDateEditData->setFocus();
+        QWidget* edicao = QApplication::focusWidget();
+        QTest::keyClick(edicao, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edicao, Qt::Key_Delete);
+        QTest::keyClicks(edicao, digitado);
+        QTest::keyClick(edicao, Qt::Key_Tab);
+        const QString mostrado = janela->cxDateEditData->text();
+        QVERIFY2(mostrado != QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
+                 qPrintable(mostrado));
+        for (QToolButton* botao : {janela->B_Visualiza, janela->B_Imprime}) {
+            erros.clear();
+            QTest::mouseClick(botao, Qt::LeftButton);
+            QCOMPARE(erros.size(), 1);
+            QVERIFY2(erros.first().contains(QLatin1String("Data Faturamento")),
+                     qPrintable(erros.first()));
+            QVERIFY(!CF_Preview7);
+            QCOMPARE(janela->cxDateEditData->text(), mostrado);
+        }
+    }
+
+    // One stop per control: Tab walks the four controls and comes back to the first.
+    void umaParadaPorControle() {
+        janela->DBLookupComboBoxEmpresa->setFocus();
+        const QList<QWidget*> ordem{janela->cxDateEditData, janela->DBLookupComboBox1,
+                                    janela->EditPedido, janela->DBLookupComboBoxEmpresa};
+        for (QWidget* proximo : ordem) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), proximo);
+        }
+    }
+
     // Print goes through the print dialog, not the preview; cancelling leaves the window usable.
     void imprimir() {
         janela->DBLookupComboBox1->setCurrentIndex(janela->DBLookupComboBox1->findData(10.0));
@@ -202,6 +321,79 @@ private Q_SLOTS:
         QVERIFY(!CF_Preview7);
         QVERIFY(erros.isEmpty());
         QVERIFY(janela->isVisible());
+    }
+
+    // Printing to a file from the print dialog: the dialog offers Report.pdf in the documents
+    // folder the desktop names (the home folder when there is none), and the file holds the
+    // same pages as the command line's --pdf.
+    void imprimirEmArquivo_data() {
+        QTest::addColumn<QString>("documentos"); // XDG_DOCUMENTS_DIR, under the home folder
+        QTest::addColumn<bool>("criar");
+        QTest::addColumn<QString>("pastaEsperada");
+        QTest::newRow("pasta de documentos da área de trabalho")
+            << "Documentos" << true << "Documentos";
+        QTest::newRow("pasta de documentos que não existe") << "Documentos" << false << "";
+        QTest::newRow("sem pasta de documentos configurada") << "" << false << "";
+    }
+    void imprimirEmArquivo() {
+        QFETCH(QString, documentos);
+        QFETCH(bool, criar);
+        QFETCH(QString, pastaEsperada);
+        QTemporaryDir casa;
+        QVERIFY(casa.isValid());
+        const QByteArray casaAntes = qgetenv("HOME");
+        const QByteArray configAntes = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(casa.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(casa.filePath(QStringLiteral(".config"))));
+        struct Restaurar {
+            QByteArray casa, config;
+            ~Restaurar() {
+                qputenv("HOME", casa);
+                qputenv("XDG_CONFIG_HOME", config);
+            }
+        } restaurar{casaAntes, configAntes};
+        QDir(casa.path()).mkpath(QStringLiteral(".config"));
+        if (!documentos.isEmpty()) {
+            QFile dirs(casa.filePath(QStringLiteral(".config/user-dirs.dirs")));
+            QVERIFY(dirs.open(QIODevice::WriteOnly));
+            dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/" + documentos.toUtf8() + "\"\n");
+        }
+        if (criar)
+            QVERIFY(QDir(casa.path()).mkpath(documentos));
+        const QString esperado =
+            QDir(casa.filePath(pastaEsperada)).filePath(QStringLiteral("Report.pdf"));
+
+        janela->DBLookupComboBox1->setCurrentIndex(janela->DBLookupComboBox1->findData(10.0));
+        janela->cxDateEditData->setDate(QDate(2026, 12, 12));
+        QString oferecido;
+        QTimer::singleShot(50, janela.get(), [&] {
+            auto* caixa = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            QVERIFY(caixa);
+            for (QLineEdit* campo : caixa->findChildren<QLineEdit*>())
+                if (campo->isVisible() && campo->text().endsWith(QLatin1String(".pdf")))
+                    oferecido = campo->text();
+            caixa->accept();
+        });
+        QTest::mouseClick(janela->B_Imprime, Qt::LeftButton);
+        QVERIFY(erros.isEmpty());
+        QCOMPARE(oferecido, esperado);
+        QVERIFY(QFileInfo::exists(esperado));
+
+        // The command line's PDF of the same choices; the issue time may differ by a minute.
+        const QString linhaDeComando = casa.filePath(QStringLiteral("linha-de-comando.pdf"));
+        r213::DadosR213 dados(modulo->sessao.DBXConnection());
+        r213::gerarPdfR213(dados, janela->parametros(), linhaDeComando);
+        const auto texto = [](const QString& pdf) {
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            p.waitForFinished(60000);
+            return QString::fromUtf8(p.readAllStandardOutput())
+                .replace(QRegularExpression(QStringLiteral("Emissão: \\S+ \\S+")), QString());
+        };
+        const QString impresso = texto(esperado);
+        QVERIFY(impresso.contains(QLatin1String("PICANHA")));
+        QCOMPARE(impresso, texto(linhaDeComando));
     }
 
     void relogio_data() {
@@ -229,6 +421,24 @@ private Q_SLOTS:
         QVERIFY(erros.isEmpty());
         // Destroyed before the call returned, in both cases.
         QVERIFY(modulo->janelas().isEmpty());
+    }
+
+    // The clock warning has no visible window to stand over: it opens in the screen's centre.
+    void avisoDoRelogioNoCentro() {
+        janela.reset();
+        modulo->banco.deslocarRelogio(4 * 3600);
+        QPoint centro;
+        QTimer::singleShot(20, [&centro] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(caixa);
+            QVERIFY(QTest::qWaitForWindowExposed(caixa));
+            centro = caixa->frameGeometry().center();
+            caixa->accept();
+        });
+        abrirRControlePreEmbarqueV3(true);
+        const QPoint tela = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2((centro - tela).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("%1,%2").arg(centro.x()).arg(centro.y())));
     }
 
     void duasJanelasSemModo() {
