@@ -32,3 +32,11 @@ function(pe_add_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;PE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
         LABELS "${ARG_LABELS}" TIMEOUT 300)
 endfunction()
+
+# pe_add_journey_test(NAME SOURCES ... [LIBS ...]): a test that drives the real windows of a
+# program on the X server named by PE_TEST_DISPLAY (scripts/test.sh starts one; without it the
+# test skips itself). Journey tests share that server's keyboard focus, so none runs beside another.
+function(pe_add_journey_test name)
+    pe_add_test(${name} ${ARGN} LABELS journey)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK tela_jornada)
+endfunction()

@@ -8,7 +8,7 @@ pacotes=(
     libsqlite3-dev sqlite3 libsodium-dev
     postgresql-15 postgresql-client-15
     libgtest-dev libbenchmark-dev
-    poppler-utils fonts-liberation xvfb xauth openssl
+    poppler-utils fonts-liberation xvfb xauth xdotool imagemagick openssl qt6-translations-l10n
 )
 
 faltando=()

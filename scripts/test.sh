@@ -22,9 +22,36 @@ compilar build
 compilar build-asan -DPE_SANITIZE=ON
 
 cluster=$(mktemp -d /tmp/preembarque-pg.XXXXXX)
-trap 'scripts/pg-test-cluster.sh stop "$cluster" >/dev/null 2>&1 || true; rm -rf "$cluster"' EXIT
+xvfb_pid=
+encerrar() {
+    scripts/pg-test-cluster.sh stop "$cluster" >/dev/null 2>&1 || true
+    rm -rf "$cluster"
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+}
+trap encerrar EXIT
 PE_TEST_PG_URI=$(scripts/pg-test-cluster.sh start "$cluster")
 export PE_TEST_PG_URI
+
+# The journey tests drive the real windows on a real X server, without a window manager. Xvfb
+# picks a free display number itself and writes it to the descriptor it is given.
+numero_tela="$cluster/tela"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numero_tela" 2>"$cluster/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$numero_tela" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [ ! -s "$numero_tela" ]; then
+    echo "test: o Xvfb não iniciou:" >&2
+    cat "$cluster/xvfb.log" >&2
+    exit 1
+fi
+PE_TEST_DISPLAY=":$(tr -d '[:space:]' <"$numero_tela")"
+export PE_TEST_DISPLAY
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

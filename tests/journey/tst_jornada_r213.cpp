@@ -1,0 +1,276 @@
+// R213 as a person meets it, on a real X server: erp-host loads the module, the report window
+// opens, the date is typed over what the field holds, the destination is picked by keyboard,
+// Alt+V previews. What the X server shows is read back from the windows' pixels: the first page
+// must be there at once, then after paging, after a zoom, and again on a second preview.
+
+#include "BancoTeste.h"
+#include "tests/reports/FixtureR213.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pe;
+
+namespace {
+
+const QString tituloR213 = QStringLiteral("R213 - Relatório Controle Pré Embarque");
+const QString tituloPrevia = QStringLiteral("Visualização");
+
+// The viewer's background (QPalette::Dark of the default style) against white paper.
+bool branco(QRgb cor) {
+    return qRed(cor) > 245 && qGreen(cor) > 245 && qBlue(cor) > 245;
+}
+
+// Share of white pixels and count of dark pixels in a band of the image.
+struct Amostra {
+    double branco = 0;
+    int escuros = 0;
+};
+
+Amostra amostrar(const QImage& imagem, const QRect& faixa) {
+    Amostra a;
+    int total = 0;
+    int brancos = 0;
+    const QRect area = faixa.intersected(imagem.rect());
+    for (int y = area.top(); y <= area.bottom(); y += 2) {
+        for (int x = area.left(); x <= area.right(); x += 2) {
+            const QRgb cor = imagem.pixel(x, y);
+            ++total;
+            brancos += branco(cor);
+            a.escuros += qGray(cor) < 100;
+        }
+    }
+    a.branco = total ? double(brancos) / total : 0;
+    return a;
+}
+
+class Tela {
+public:
+    explicit Tela(QString tela) : tela_(std::move(tela)) {}
+
+    // Runs an X tool on the display; its standard output, trimmed.
+    QString rodar(const QString& programa, const QStringList& argumentos, int espera = 20000) {
+        QProcess p;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("DISPLAY"), tela_);
+        p.setProcessEnvironment(ambiente);
+        p.start(programa, argumentos);
+        if (!p.waitForFinished(espera)) {
+            p.kill();
+            p.waitForFinished();
+            return {};
+        }
+        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    }
+
+    // The first visible window with exactly this title, waiting for it.
+    QString janela(const QString& titulo, int espera = 20000) {
+        const QString ids =
+            rodar(QStringLiteral("xdotool"),
+                  {QStringLiteral("search"), QStringLiteral("--sync"),
+                   QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                   QLatin1Char('^') + QRegularExpression::escape(titulo) + QLatin1Char('$')},
+                  espera);
+        return ids.section(QLatin1Char('\n'), 0, 0);
+    }
+
+    bool existe(const QString& titulo) {
+        return !rodar(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                       QStringLiteral("--name"),
+                       QLatin1Char('^') + QRegularExpression::escape(titulo) + QLatin1Char('$')})
+                    .isEmpty();
+    }
+
+    void focar(const QString& id) {
+        rodar(QStringLiteral("xdotool"),
+              {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+        QTest::qWait(300);
+    }
+
+    void teclas(const QStringList& teclas) {
+        rodar(QStringLiteral("xdotool"),
+              QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
+                  teclas);
+        QTest::qWait(300);
+    }
+
+    void digitar(const QString& texto) {
+        rodar(QStringLiteral("xdotool"),
+              {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), texto});
+        QTest::qWait(300);
+    }
+
+    // What the X server shows of a window now.
+    QImage captura(const QString& id) {
+        QProcess p;
+        p.start(QStringLiteral("import"), {QStringLiteral("-display"), tela_,
+                                           QStringLiteral("-window"), id, QStringLiteral("png:-")});
+        if (!p.waitForFinished(20000))
+            return {};
+        return QImage::fromData(p.readAllStandardOutput(), "PNG")
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    void guardarTela(const QString& nome) { captura(QStringLiteral("root")).save(nome); }
+
+private:
+    QString tela_;
+};
+
+} // namespace
+
+class TesteJornadaR213 : public QObject {
+    Q_OBJECT
+
+    QString tela;
+
+    // The preview's page area: below its tool bar, above its status line.
+    static QRect areaDaPagina(const QImage& previa) {
+        return QRect(0, 70, previa.width(), previa.height() - 100);
+    }
+
+    // Waits (without touching anything) until the preview shows paper; the last capture.
+    static QImage esperarPapel(Tela& x, const QString& id, int esperaMs = 8000) {
+        QImage imagem;
+        QElapsedTimer relogio;
+        relogio.start();
+        do {
+            imagem = x.captura(id);
+            const Amostra a = amostrar(imagem, areaDaPagina(imagem));
+            if (a.branco > 0.5 && a.escuros > 0)
+                return imagem;
+            QTest::qWait(200);
+        } while (relogio.elapsed() < esperaMs);
+        return imagem;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        tela = qEnvironmentVariable("PE_TEST_DISPLAY");
+        if (tela.isEmpty())
+            QSKIP("PE_TEST_DISPLAY is not set: no X server for the journey (scripts/test.sh "
+                  "starts one)");
+        for (const char* programa : {"xdotool", "import"})
+            QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(programa)).isEmpty(), programa);
+    }
+
+    void visualizarPaginarAmpliarFechar() {
+        teste::BancoTeste banco(Dialeto::Sqlite);
+        teste::criarFixtureR213(banco);
+        banco.concederEmpresa(1);
+        QTemporaryDir pasta;
+        QVERIFY(pasta.isValid());
+        QFile login(pasta.filePath(QStringLiteral("login.txt")));
+        QVERIFY(login.open(QIODevice::WriteOnly));
+        login.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        login.write((QStringLiteral("SERVER NAME=") + banco.servidor() +
+                     QStringLiteral("\nUSER NAME=") + banco.usuario() +
+                     QStringLiteral("\nPASSWORD=") + banco.senha() +
+                     QStringLiteral("\nDEFAULT COMPANY=1\n"))
+                        .toUtf8());
+        login.close();
+
+        QProcess hospedeiro;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("DISPLAY"), tela);
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        ambiente.insert(QStringLiteral("PREEMBARQUE_ROLE_PASSWORD"), banco.senhaPapel());
+        ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        hospedeiro.setProcessEnvironment(ambiente);
+        hospedeiro.setProcessChannelMode(QProcess::ForwardedChannels);
+        hospedeiro.start(QStringLiteral(PE_ERP_HOST),
+                         {QStringLiteral("--login"), login.fileName(), QStringLiteral("--r213"),
+                          QStringLiteral("modal")});
+        QVERIFY(hospedeiro.waitForStarted());
+        struct Encerrar {
+            QProcess& p;
+            ~Encerrar() {
+                if (p.state() != QProcess::NotRunning) {
+                    p.terminate();
+                    if (!p.waitForFinished(5000))
+                        p.kill();
+                    p.waitForFinished();
+                }
+            }
+        } encerrar{hospedeiro};
+
+        Tela x(tela);
+        // On failure the whole screen is kept beside the test for a person to look at.
+        const auto falhou = [&x](const char* etapa) {
+            const QString arquivo = QDir::current().absoluteFilePath(
+                QStringLiteral("jornada_r213_%1.png").arg(QLatin1String(etapa)));
+            x.guardarTela(arquivo);
+            return QStringLiteral("%1 (tela em %2)").arg(QLatin1String(etapa), arquivo).toUtf8();
+        };
+#define CONFERIR(condicao, etapa)                                                                  \
+    do {                                                                                           \
+        if (!(condicao)) {                                                                         \
+            const QByteArray mensagem = falhou(etapa);                                             \
+            QFAIL(mensagem.constData());                                                           \
+        }                                                                                          \
+    } while (false)
+
+        const QString r213 = x.janela(tituloR213);
+        CONFERIR(!r213.isEmpty(), "janela R213");
+        x.focar(r213);
+
+        // Company is first in the tab order; the date next: its text selected, typed over.
+        x.teclas({QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+        x.digitar(QStringLiteral("12/12/2026"));
+        // The destination by keyboard: the first one starting with U.
+        x.teclas({QStringLiteral("Tab"), QStringLiteral("U"), QStringLiteral("alt+v")});
+
+        for (const char* abertura : {"primeira", "segunda"}) {
+            const QString previa = x.janela(tituloPrevia, 15000);
+            CONFERIR(!previa.isEmpty(), abertura);
+            // Nothing touched: the first page must show by itself.
+            const QImage primeira = esperarPapel(x, previa);
+            const Amostra a = amostrar(primeira, areaDaPagina(primeira));
+            CONFERIR(a.branco > 0.5 && a.escuros > 0, abertura);
+
+            x.focar(previa);
+            // Last page: another page of paper.
+            x.teclas({QStringLiteral("ctrl+End")});
+            const QImage ultima = esperarPapel(x, previa);
+            CONFERIR(amostrar(ultima, areaDaPagina(ultima)).branco > 0.5, "ultima");
+            CONFERIR(ultima.copy(areaDaPagina(ultima)) != primeira.copy(areaDaPagina(primeira)),
+                     "ultima");
+
+            // Whole page: grey on both sides of the paper.
+            x.teclas({QStringLiteral("ctrl+z"), QStringLiteral("Down")});
+            const QImage inteira = x.captura(previa);
+            const QRect area = areaDaPagina(inteira);
+            const QRect esquerda(area.left() + 2, area.center().y() - 20, 20, 40);
+            CONFERIR(amostrar(inteira, esquerda).branco == 0.0, "zoom");
+            CONFERIR(
+                amostrar(inteira, QRect(area.center() - QPoint(10, 10), QSize(20, 20))).branco >
+                    0.5,
+                "zoom");
+
+            // Esc closes the preview; the report window stays for another run.
+            x.teclas({QStringLiteral("Escape")});
+            CONFERIR(QTest::qWaitFor([&] { return !x.existe(tituloPrevia); }, 10000), "fechar");
+            CONFERIR(x.existe(tituloR213), "fechar");
+            x.focar(r213);
+            if (QLatin1String(abertura) == QLatin1String("primeira"))
+                x.teclas({QStringLiteral("alt+v")});
+        }
+
+        // Alt+S closes the report window; the host goes on.
+        x.teclas({QStringLiteral("alt+s")});
+        CONFERIR(QTest::qWaitFor([&] { return !x.existe(tituloR213); }, 10000), "sair");
+#undef CONFERIR
+        QCOMPARE(hospedeiro.state(), QProcess::Running);
+    }
+};
+
+QTEST_MAIN(TesteJornadaR213)
+#include "tst_jornada_r213.moc"
