@@ -102,13 +102,13 @@ DialogoPesquisa::DialogoPesquisa(QWidget* parent) : QDialog(parent) {
     Pesquisar1 =
         criarItem(PopupMenu1, "Pesquisar1", QStringLiteral("&Localizar"), QKeySequence(Qt::Key_F3));
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    OK1 = criarItem(PopupMenu1, "OK1", QStringLiteral("OK"), QKeySequence(Qt::Key_Return));
+    OK1 = criarItem(PopupMenu1, "OK1", QStringLiteral("OK"), QKeySequence(Qt::Key_Enter));
     Cancela1 =
         criarItem(PopupMenu1, "Cancela1", QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape));
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     Localizar1 = criarItem(PopupMenu2, "Localizar1", QStringLiteral("Localizar"),
-                           QKeySequence(Qt::Key_Return));
+                           QKeySequence(Qt::Key_Enter));
 
     connect(Pesquisar1, &QAction::triggered, this, protegido([this] { Pesquisar1Click(); }));
     connect(OK1, &QAction::triggered, this, protegido([this] { OK1Click(); }));
@@ -191,8 +191,8 @@ bool DialogoPesquisa::eventFilter(QObject* alvo, QEvent* evento) {
     if (evento->type() != QEvent::KeyPress || !alvo->isWidgetType())
         return QDialog::eventFilter(alvo, evento);
     const auto* tecla = static_cast<QKeyEvent*>(evento);
-    // Enter of the numeric keypad is the same key as Return here.
-    const int codigo = tecla->key() == Qt::Key_Enter ? Qt::Key_Return : tecla->key();
+    // Return and the numeric keypad's Enter are one key here, named "Enter" in the menus.
+    const int codigo = tecla->key() == Qt::Key_Return ? Qt::Key_Enter : tecla->key();
     const QKeySequence sequencia(
         QKeyCombination(tecla->modifiers() & ~Qt::KeypadModifier, Qt::Key(codigo)));
     for (auto* w = static_cast<QWidget*>(alvo); w != nullptr; w = w->parentWidget()) {

@@ -6,6 +6,7 @@
 #include "search/C_PesquisaGlobal7.h"
 #include "session/Consulta.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -128,6 +129,16 @@ private Q_SLOTS:
 
     // "Contendo" with an empty box, run by F3 while the button is disabled: every row whose
     // field is not null. Upper case on a number compares its text: "10" comes before "2".
+    // The menus name the confirming key as the keyboard labels it: "Enter".
+    void teclaEnterNosMenus_data() { adicionarDialetos(); }
+    void teclaEnterNosMenus() {
+        for (const char* nome : {"OK1", "Localizar1"}) {
+            auto* item = filho<QAction>(nome);
+            QVERIFY(item);
+            QCOMPARE(item->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Enter"));
+        }
+    }
+
     void f3ComBuscaVazia_data() { adicionarDialetos(); }
     void f3ComBuscaVazia() {
         QStringList nomesVazio, codigosTexto;
