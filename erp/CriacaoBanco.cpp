@@ -6,11 +6,15 @@
 #include "framework/Erros.h"
 
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 
+#include <libpq-fe.h>
 #include <sodium.h>
+
+#include <memory>
 
 namespace pe::erp {
 
@@ -31,6 +35,35 @@ void executar(QSqlDatabase banco, const QString& recurso, const QVariantMap& par
         q.bindValue(it.key(), it.value());
     if (!q.exec())
         throw Erro(q.lastError().text());
+}
+
+// The SCRAM-SHA-256 verifier of `senha` for the role `nome`, computed here by libpq the way the
+// server stores it: the password itself is never sent.
+QString verificadorScram(const QSqlDatabase& banco, const QString& nome, const QString& senha) {
+    const QVariant alca = banco.driver()->handle();
+    // Qt names the type by its typedef or by its struct, depending on the build.
+    if (qstrcmp(alca.typeName(), "PGconn*") != 0 && qstrcmp(alca.typeName(), "pg_conn*") != 0)
+        throw Erro(QStringLiteral("A conexão não é do PostgreSQL."));
+    PGconn* conexao = *static_cast<PGconn* const*>(alca.constData());
+    const std::unique_ptr<char, void (*)(void*)> verificador(
+        PQencryptPasswordConn(conexao, senha.toUtf8().constData(), nome.toUtf8().constData(),
+                              "scram-sha-256"),
+        PQfreemem);
+    if (!verificador)
+        throw Erro(QStringLiteral("Não foi possível calcular o verificador da senha: %1")
+                       .arg(QString::fromUtf8(PQerrorMessage(conexao)).simplified()));
+    return QString::fromLatin1(verificador.get());
+}
+
+// A name that is taken is refused here, before any statement that could fail with a secret in it.
+void exigirUsuarioNovo(QSqlDatabase banco, const QString& nome) {
+    QSqlQuery q(banco);
+    q.prepare(lerRecurso(pasta(banco) + QStringLiteral("sql/usuario_existe.sql")));
+    q.bindValue(QStringLiteral(":nome"), nome);
+    if (!q.exec())
+        throw Erro(q.lastError().text());
+    if (q.next())
+        throw Erro(QStringLiteral("O usuário %1 já existe no servidor.").arg(nome));
 }
 
 QString hashSenha(const QString& senha) {
@@ -94,13 +127,23 @@ void criarEsquema(QSqlDatabase banco, const QString& senhaPapel) {
 }
 
 void criarUsuario(QSqlDatabase banco, const QString& nome, const QString& senha) {
-    if (ehSqlite(banco))
+    try {
+        if (ehSqlite(banco)) {
+            executar(banco, QStringLiteral("criar_usuario"),
+                     {{QStringLiteral(":nome"), nome.toUpper()},
+                      {QStringLiteral(":hash"), hashSenha(senha)}});
+            return;
+        }
+        exigirUsuarioNovo(banco, nome);
         executar(banco, QStringLiteral("criar_usuario"),
-                 {{QStringLiteral(":nome"), nome.toUpper()},
-                  {QStringLiteral(":hash"), hashSenha(senha)}});
-    else
-        executar(banco, QStringLiteral("criar_usuario"),
-                 {{QStringLiteral(":nome"), nome}, {QStringLiteral(":senha"), senha}});
+                 {{QStringLiteral(":nome"), nome},
+                  {QStringLiteral(":verificador"), verificadorScram(banco, nome, senha)}});
+    } catch (const Erro& erro) {
+        QString mensagem = erro.mensagem();
+        if (!senha.isEmpty())
+            mensagem.replace(senha, QStringLiteral("********"));
+        throw Erro(mensagem);
+    }
 }
 
 void concederEmpresa(QSqlDatabase banco, const QString& usuario, double codigoEmpresa) {

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace pe::r213 {
 
@@ -29,6 +30,17 @@ QJsonObject paraObjeto(const Linha& linha) {
     return objeto;
 }
 
+// A spreadsheet runs a cell that starts with one of these as a formula.
+bool pareceFormula(const QString& texto) {
+    static const QString inicios = QStringLiteral("=+-@\t\r");
+    if (texto.isEmpty() || !inicios.contains(texto.front())) {
+        return false;
+    }
+    // The server's "-" for nothing and its negative numbers ("-3,5", "-1.234,5", "-,5") are data.
+    static const QRegularExpression numeroNegativo(QStringLiteral("^-[0-9.]*,?[0-9]*$"));
+    return !numeroNegativo.match(texto).hasMatch();
+}
+
 QString textoCsv(const QVariant& valor) {
     if (valor.isNull()) {
         return {};
@@ -38,8 +50,11 @@ QString textoCsv(const QVariant& valor) {
         return QString::number(valor.toDouble(), 'g', 15);
     case QMetaType::QDate:
         return valor.toDate().toString(Qt::ISODate);
-    default:
-        return valor.toString();
+    default: {
+        // A leading apostrophe makes the spreadsheet show the text instead of running it.
+        const QString texto = valor.toString();
+        return pareceFormula(texto) ? QLatin1Char('\'') + texto : texto;
+    }
     }
 }
 

@@ -9,7 +9,9 @@
 //             usuario  PREEMBARQUE_DEFAULT_USER          SERVER NAME, USER NAME
 //             senha    PREEMBARQUE_DEFAULT_PASSWORD      and PASSWORD
 //
-// Values are never logged or shown; a missing one gives a message that names the setting.
+// Values are never logged or shown; a missing one gives a message that names the setting. A
+// file that other users may read or change is never read: a value it should give is refused
+// with a message that says how to protect the file.
 
 #include <QString>
 

@@ -92,6 +92,11 @@ void TGlobal_Library::DBXConnectionAfterConnect(Conexao& Sender) {
     Consulta papel = Consulta::doRecurso(Sender, prefixoSql, QStringLiteral("SetRole"));
     papel.definirTexto(QStringLiteral("senha"), Configuracao::senhaPapel());
     papel.executar();
+    // A wrong password is answered false, never raised on the server: a failing statement's
+    // text, with the password in it, would go to the server's log.
+    if (!papel.proxima() || !papel.valor(0).toBool())
+        throw ErroBanco(
+            QStringLiteral("ORA-01979: senha ausente ou inválida para a função NORVA_USER"));
     Consulta::doRecurso(Sender, prefixoSql, QStringLiteral("SetNlsParameters")).executar();
     Consulta empresa = Consulta::doRecurso(Sender, prefixoSql, QStringLiteral("SetEmpresa"));
     empresa.definirNumero(QStringLiteral("empresa"), empresaPadrao(Sender));

@@ -1,5 +1,6 @@
 #include "erp/demo/GeradorDemo.h"
 
+#include "erp/CriacaoArquivo.h"
 #include "framework/Erros.h"
 
 #include <QSqlError>
@@ -483,22 +484,11 @@ private:
 
 } // namespace
 
-void gerarDadosDemo(QSqlDatabase banco, int escala) {
+void gerarDadosDemoNaTransacao(QSqlDatabase banco, int escala) {
     if (escala < 1) {
         throw Erro(QStringLiteral("escala inválida: %1").arg(escala));
     }
-    if (!banco.transaction()) {
-        throw Erro(banco.lastError().text());
-    }
-    try {
-        Gerador(banco).gerar(escala);
-    } catch (...) {
-        banco.rollback();
-        throw;
-    }
-    if (!banco.commit()) {
-        throw Erro(banco.lastError().text());
-    }
+    Gerador(banco).gerar(escala);
     // Fresh statistics: without them the planner joins these volumes blindly. On SQLite the
     // schemas are the main file attached again, so the main database holds them all.
     QSqlQuery analise(banco);
@@ -506,6 +496,10 @@ void gerarDadosDemo(QSqlDatabase banco, int escala) {
     if (!analise.exec(sqlite ? QStringLiteral("ANALYZE main") : QStringLiteral("ANALYZE"))) {
         throw Erro(analise.lastError().text());
     }
+}
+
+void gerarDadosDemo(QSqlDatabase banco, int escala) {
+    emUmaTransacao(banco, [&] { gerarDadosDemoNaTransacao(banco, escala); });
 }
 
 EmbarqueDemo embarqueDemo() {

@@ -15,6 +15,8 @@ struct EmbarqueDemo {
 // Fills an empty stand-in schema (already created, connected as its owner) with `escala`
 // weeks of one plant's work. Same input, same rows.
 void gerarDadosDemo(QSqlDatabase banco, int escala);
+// The same inside a transaction the caller has begun and will end.
+void gerarDadosDemoNaTransacao(QSqlDatabase banco, int escala);
 
 // The documented demo shipment, present in every scale.
 EmbarqueDemo embarqueDemo();

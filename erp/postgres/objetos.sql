@@ -6,7 +6,10 @@
 -- norva.set_role_norva_user checks the password, then, inside its one transaction, makes the
 -- session user a member, runs SET ROLE norva_user and takes the membership back. The session
 -- keeps the role (current_user names it; the login user stays session_user), and no other
--- session ever sees the membership.
+-- session ever sees the membership: a deferred trigger takes back every membership granted in a
+-- transaction when it commits, whatever the caller ran in between, and a rollback undoes it.
+-- A wrong password is answered false, not raised: a failing statement's text, which would carry
+-- the password, goes to the server's log.
 CREATE SCHEMA norva_seg;
 REVOKE ALL ON SCHEMA norva_seg FROM PUBLIC;
 CREATE EXTENSION IF NOT EXISTS pgcrypto SCHEMA norva_seg;
@@ -38,37 +41,76 @@ CREATE TABLE norva.clausula_in_dados (
 );
 CREATE INDEX clausula_in_dados_chave ON norva.clausula_in_dados (sessao, chave, numero);
 
-CREATE FUNCTION norva.ativar_papel(senha text) RETURNS void
+-- Memberships granted by norva.ativar_papel in the open transaction.
+CREATE TABLE norva_seg.concessao (
+    usuario name NOT NULL
+);
+
+CREATE FUNCTION norva_seg.membro_do_papel(usuario name) RETURNS boolean
+LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
+    SELECT EXISTS (SELECT 1 FROM pg_auth_members m
+                   JOIN pg_roles papel ON papel.oid = m.roleid
+                   JOIN pg_roles membro ON membro.oid = m.member
+                   WHERE papel.rolname = 'norva_user' AND membro.rolname = usuario)
+$$;
+
+CREATE FUNCTION norva_seg.revogar_concessao() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+BEGIN
+    IF norva_seg.membro_do_papel(NEW.usuario) THEN
+        EXECUTE format('REVOKE norva_user FROM %I', NEW.usuario);
+    END IF;
+    DELETE FROM norva_seg.concessao WHERE usuario = NEW.usuario;
+    RETURN NULL;
+END
+$$;
+
+CREATE CONSTRAINT TRIGGER revogar_no_commit AFTER INSERT ON norva_seg.concessao
+    DEFERRABLE INITIALLY DEFERRED
+    FOR EACH ROW EXECUTE FUNCTION norva_seg.revogar_concessao();
+
+CREATE FUNCTION norva.ativar_papel(senha text) RETURNS boolean
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
     hash text;
 BEGIN
     SELECT hash_senha INTO hash FROM norva_seg.papel;
     IF senha IS NULL OR hash IS NULL OR norva_seg.crypt(senha, hash) <> hash THEN
-        RAISE EXCEPTION 'ORA-01979: senha ausente ou inválida para a função NORVA_USER'
-            USING ERRCODE = '28P01';
+        RETURN false;
     END IF;
     -- Rows left behind by ended sessions (their process ids may come back) go first.
     DELETE FROM norva.clausula_in_dados
     WHERE sessao = pg_backend_pid()
        OR sessao NOT IN (SELECT pid FROM pg_stat_activity WHERE pid IS NOT NULL);
-    EXECUTE format('GRANT norva_user TO %I', session_user);
+    -- A user who is a member already (by an administrator's grant) keeps it.
+    IF NOT norva_seg.membro_do_papel(session_user) THEN
+        EXECUTE format('GRANT norva_user TO %I', session_user);
+        INSERT INTO norva_seg.concessao (usuario) VALUES (session_user);
+    END IF;
+    RETURN true;
 END
 $$;
 
 CREATE FUNCTION norva.encerrar_concessao() RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
-    EXECUTE format('REVOKE norva_user FROM %I', session_user);
+    IF EXISTS (SELECT 1 FROM norva_seg.concessao WHERE usuario = session_user) THEN
+        EXECUTE format('REVOKE norva_user FROM %I', session_user);
+        DELETE FROM norva_seg.concessao WHERE usuario = session_user;
+    END IF;
 END
 $$;
 
-CREATE FUNCTION norva.set_role_norva_user(senha text) RETURNS void
+-- True when the role is enabled, false when the password is wrong.
+CREATE FUNCTION norva.set_role_norva_user(senha text) RETURNS boolean
 LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM norva.ativar_papel(senha);
+    IF NOT norva.ativar_papel(senha) THEN
+        RETURN false;
+    END IF;
     PERFORM set_config('role', 'norva_user', false);
     PERFORM norva.encerrar_concessao();
+    RETURN true;
 END
 $$;
 
@@ -130,9 +172,12 @@ CREATE TABLE norva.relogio (
 );
 INSERT INTO norva.relogio (deslocamento_segundos) VALUES (0);
 
+-- The server's own wall clock: the time zone of the server's configuration (log_timezone, which
+-- no session, role or database setting can change), never the session's TimeZone.
 CREATE FUNCTION norva.sysdate() RETURNS timestamp(0)
 LANGUAGE sql STABLE AS $$
-    SELECT date_trunc('second', statement_timestamp()::timestamp
+    SELECT date_trunc('second',
+                      (statement_timestamp() AT TIME ZONE current_setting('log_timezone'))
                       + make_interval(secs => (SELECT deslocamento_segundos FROM norva.relogio)))
 $$;
 
@@ -144,10 +189,16 @@ $$;
 CREATE VIEW public.dual AS SELECT 'X'::varchar(1) AS dummy;
 
 -- Creates a login user for the module (called by the tools and the tests with bound values).
-CREATE FUNCTION norva_seg.criar_usuario(nome text, senha text) RETURNS void
+-- `verificador` is the SCRAM verifier the client computed: the password itself never reaches
+-- the server, whose log may show a failing statement.
+CREATE FUNCTION norva_seg.criar_usuario(nome text, verificador text) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-    EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L', nome, senha);
+    IF verificador NOT LIKE 'SCRAM-SHA-256$%' THEN
+        RAISE EXCEPTION 'criar_usuario pede o verificador SCRAM da senha, não a senha'
+            USING ERRCODE = '22023';
+    END IF;
+    EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L', nome, verificador);
 END
 $$;
 

@@ -48,13 +48,8 @@ void setRole(sqlite3_context* c, int, sqlite3_value** a) {
     const bool confere =
         senha && !e.hashPapel.isEmpty() &&
         crypto_pwhash_str_verify(e.hashPapel.constData(), senha, std::strlen(senha)) == 0;
-    if (!confere) {
-        sqlite3_result_error(c, "ORA-01979: senha ausente ou inválida para a função NORVA_USER",
-                             -1);
-        return;
-    }
-    e.papelAtivo = true;
-    sqlite3_result_null(c);
+    e.papelAtivo = e.papelAtivo || confere;
+    sqlite3_result_int(c, confere ? 1 : 0);
 }
 
 void setNls(sqlite3_context* c, int, sqlite3_value**) {

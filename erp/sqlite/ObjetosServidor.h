@@ -1,6 +1,7 @@
 #pragma once
 // The server objects of the SQLite stand-in, as SQL functions of each connection:
-//   set_role_norva_user(senha)   enables the application role when the password matches
+//   set_role_norva_user(senha)   enables the application role when the password matches (1);
+//                                a wrong password answers 0
 //   set_nls_parameters()         the session's language settings
 //   set_empresa(codigo), get_empresa()   the session's current company
 //   permissao_empresa(codigo)    1 when the session user may work with the company, else 0

@@ -1,5 +1,6 @@
 #include "framework/report/Desenho.h"
 
+#include "framework/ArquivoSaida.h"
 #include "framework/Erros.h"
 #include "framework/report/ArquivoImpressao.h"
 #include "framework/report/Medidas.h"
@@ -9,7 +10,6 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <unordered_map>
 
@@ -129,12 +129,9 @@ QImage imagemPagina(const Pagina& pagina, double pixelsPorMm) {
 
 void gravarPdf(const ListaPaginas& paginas, const ConfiguracaoPagina& configuracao,
                const QString& titulo, const QString& caminho) {
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                       .arg(caminho, arquivo.errorString()));
+    ArquivoSaida arquivo(caminho);
     {
-        QPdfWriter escritor(&arquivo);
+        QPdfWriter escritor(&arquivo.dispositivo());
         escritor.setTitle(titulo);
         escritor.setCreator(QStringLiteral("VELMORET Software"));
         escritor.setResolution(static_cast<int>(unidadesPorPolegada));
@@ -147,9 +144,7 @@ void gravarPdf(const ListaPaginas& paginas, const ConfiguracaoPagina& configurac
                           escritor.resolution());
         pintor.end();
     }
-    if (!arquivo.commit())
-        throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                       .arg(caminho, arquivo.errorString()));
+    arquivo.confirmar();
 }
 
 void imprimir(const ListaPaginas& paginas, QPrinter& impressora) {

@@ -4,6 +4,8 @@
 #include "erp/CriacaoBanco.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlError>
@@ -11,6 +13,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using pe::Dialeto;
 
@@ -31,6 +39,13 @@ private Q_SLOTS:
     void criarEAbrirSessao_data() { pe::teste::adicionarDialetos(); }
     void criarEAbrirSessao();
     void errosNumaLinha();
+    void criacaoSqliteTudoOuNada();
+    void senhasForaDoLogDoServidor();
+    void demoSemRestos();
+    void saidaPadraoComFalha_data();
+    void saidaPadraoComFalha();
+    void pastaDeExecucaoPrivada_data();
+    void pastaDeExecucaoPrivada();
     void cleanupTestCase();
 
 private:
@@ -154,6 +169,204 @@ void TstLinhaComando::errosNumaLinha() {
     QCOMPARE(semSenhaPapel.erro.count('\n'), 1);
     QVERIFY(semSenhaPapel.erro.contains("PREEMBARQUE_ROLE_PASSWORD"));
     QVERIFY(!QFile::exists(pasta_.filePath("outro.sqlite")));
+}
+
+namespace {
+
+// The names in `pasta`, hidden ones too.
+QStringList conteudo(const QString& pasta) {
+    return QDir(pasta).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden,
+                                 QDir::Name);
+}
+
+mode_t permissoes(const QString& caminho) {
+    struct stat estado {};
+    return ::stat(QFile::encodeName(caminho).constData(), &estado) == 0 ? estado.st_mode & 07777
+                                                                        : 0;
+}
+
+} // namespace
+
+// A SQLite database is made whole, readable by its owner only, or not at all.
+void TstLinhaComando::criacaoSqliteTudoOuNada() {
+    const Resultado semCaminho = rodar({"db", "create", "--server", "sqlite:"});
+    QCOMPARE(semCaminho.status, 1);
+    QCOMPARE(semCaminho.erro.count('\n'), 1);
+    QVERIFY2(semCaminho.erro.contains("sqlite:CAMINHO"), qPrintable(semCaminho.erro));
+
+    QTemporaryDir pasta;
+    const QString banco = pasta.filePath("erp.sqlite");
+    // A disk that fills up during the creation: the file size limit stands in for it.
+    QProcess cheio;
+    cheio.setProcessEnvironment(ambiente_);
+    cheio.start("/bin/sh",
+                {"-c", "trap '' XFSZ; ulimit -f 16; exec \"$0\" db create --server \"$1\"",
+                 PE_PREEMBARQUE, "sqlite:" + banco});
+    QVERIFY(cheio.waitForFinished(60000));
+    const QString erroCheio = QString::fromUtf8(cheio.readAllStandardError());
+    QCOMPARE(cheio.exitCode(), 1);
+    QCOMPARE(erroCheio.count('\n'), 1);
+    QCOMPARE(conteudo(pasta.path()), QStringList());
+
+    const Resultado criado =
+        rodar({"db", "create", "--server", "sqlite:" + banco, "--user", "u1"}, "senha-u1\n");
+    QVERIFY2(criado.status == 0, qPrintable(criado.erro));
+    QCOMPARE(conteudo(pasta.path()), QStringList{"erp.sqlite"});
+    QCOMPARE(permissoes(banco), mode_t(0600));
+
+    const Resultado denovo = rodar({"db", "create", "--server", "sqlite:" + banco});
+    QCOMPARE(denovo.status, 1);
+    QVERIFY2(denovo.erro.contains("já existe"), qPrintable(denovo.erro));
+    QCOMPARE(conteudo(pasta.path()), QStringList{"erp.sqlite"});
+}
+
+// A failing creation on PostgreSQL leaves nothing, and no password reaches standard error or the
+// server's log: neither a new user's on a name that is taken, nor a wrong role password.
+void TstLinhaComando::senhasForaDoLogDoServidor() {
+    if (!pe::teste::postgresDisponivel())
+        QSKIP("PE_TEST_PG_URI is not set: PostgreSQL cases skipped");
+    const QString caminhoLog = qEnvironmentVariable("PE_TEST_PG_LOG");
+    if (caminhoLog.isEmpty())
+        QSKIP("PE_TEST_PG_LOG (the test server's log file) is not set");
+    QFile log(caminhoLog);
+    QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.errorString()));
+    log.seek(log.size());
+
+    const QString marca = QString::number(QRandomGenerator::global()->generate64(), 36);
+    const QString senhaUsuario = "SenhaDoUsuario" + marca;
+    const QString senhaPapelErrada = "PAPELERRADO" + marca.toUpper();
+    const QString existente = "cli_existe_" + marca;
+    executarNoServidor("CREATE ROLE " + existente + " LOGIN");
+    limpeza_ << "DROP ROLE IF EXISTS " + existente;
+
+    // The name is taken: the whole creation fails and leaves an empty database.
+    const QString servidor = servidorPostgresNovo();
+    const Resultado tomado =
+        rodar({"db", "create", "--server", servidor, "--demo", "--user", existente},
+              senhaUsuario.toUtf8() + "\n");
+    QCOMPARE(tomado.status, 1);
+    QCOMPARE(tomado.erro.count('\n'), 1);
+    QVERIFY2(tomado.erro.contains(existente), qPrintable(tomado.erro));
+    QVERIFY2(!tomado.erro.contains(senhaUsuario), qPrintable(tomado.erro));
+    {
+        QSqlDatabase banco = QSqlDatabase::addDatabase("QPSQL", "tst_linha_comando_vazio");
+        const QUrl url(servidor);
+        banco.setHostName(url.host());
+        banco.setPort(url.port());
+        banco.setUserName(url.userName());
+        banco.setDatabaseName(url.path().mid(1));
+        QVERIFY(banco.open());
+        QSqlQuery esquemas(banco);
+        QVERIFY(esquemas.exec("SELECT count(*) FROM pg_namespace WHERE nspname LIKE 'norva%'"));
+        QVERIFY(esquemas.next());
+        QCOMPARE(esquemas.value(0).toInt(), 0);
+    }
+    QSqlDatabase::removeDatabase("tst_linha_comando_vazio");
+
+    // A new user, then a session with a wrong role password.
+    const QString novo = "cli_novo_" + marca;
+    limpeza_ << "DROP ROLE IF EXISTS " + novo;
+    const Resultado criado =
+        rodar({"db", "create", "--server", servidor, "--user", novo}, senhaUsuario.toUtf8() + "\n");
+    QVERIFY2(criado.status == 0, qPrintable(criado.erro));
+    ambiente_.insert("PREEMBARQUE_ROLE_PASSWORD", senhaPapelErrada);
+    const Resultado papelErrado =
+        rodar({"session", "--login", escreverLogin(servidor, novo, senhaUsuario)});
+    ambiente_.insert("PREEMBARQUE_ROLE_PASSWORD", senhaPapel_);
+    QCOMPARE(papelErrado.status, 1);
+    QVERIFY2(papelErrado.erro.contains("ORA-01979"), qPrintable(papelErrado.erro));
+    QVERIFY(!papelErrado.erro.contains(senhaPapelErrada));
+    const Resultado certo =
+        rodar({"session", "--login", escreverLogin(servidor, novo, senhaUsuario)});
+    QVERIFY2(certo.status == 0, qPrintable(certo.erro));
+
+    QTest::qWait(500); // the server writes its log after answering
+    const QString novasLinhas = QString::fromUtf8(log.readAll());
+    QVERIFY2(!novasLinhas.contains(senhaUsuario), qPrintable(novasLinhas));
+    QVERIFY2(!novasLinhas.contains(senhaPapelErrada), qPrintable(novasLinhas));
+    QVERIFY2(!novasLinhas.contains(senhaPapel_), qPrintable(novasLinhas));
+}
+
+// Two "preembarque demo" at once in one folder: both print the report, and what stays is the
+// database (owner only) and its login, nothing else.
+void TstLinhaComando::demoSemRestos() {
+    QTemporaryDir pasta;
+    QProcess primeiro, segundo;
+    for (QProcess* p : {&primeiro, &segundo}) {
+        p->setProcessEnvironment(ambiente_);
+        p->setWorkingDirectory(pasta.path());
+    }
+    primeiro.start(PE_PREEMBARQUE, {"demo", "--out", "a.pdf"});
+    segundo.start(PE_PREEMBARQUE, {"demo", "--out", "b.pdf"});
+    QVERIFY(primeiro.waitForFinished(300000) && segundo.waitForFinished(300000));
+    QVERIFY2(primeiro.exitCode() == 0, primeiro.readAllStandardError().constData());
+    QVERIFY2(segundo.exitCode() == 0, segundo.readAllStandardError().constData());
+    QCOMPARE(conteudo(pasta.filePath("demo")), (QStringList{"erp.sqlite", "login.txt"}));
+    QCOMPARE(permissoes(pasta.filePath("demo/erp.sqlite")), mode_t(0600));
+    QCOMPARE(permissoes(pasta.filePath("demo/login.txt")), mode_t(0600));
+    QVERIFY(QFileInfo(pasta.filePath("a.pdf")).size() > 0);
+    QVERIFY(QFileInfo(pasta.filePath("b.pdf")).size() > 0);
+}
+
+// What the program writes on a standard output that fails is an error, not a silent success.
+void TstLinhaComando::saidaPadraoComFalha_data() {
+    QTest::addColumn<QString>("redirecao");
+    QTest::addColumn<QString>("causa");
+    QTest::newRow("disco cheio") << ">/dev/full" << QString::fromLocal8Bit(std::strerror(ENOSPC));
+    QTest::newRow("fechada") << ">&-" << QString::fromLocal8Bit(std::strerror(EBADF));
+}
+
+void TstLinhaComando::saidaPadraoComFalha() {
+    QFETCH(QString, redirecao);
+    QFETCH(QString, causa);
+    QProcess p;
+    p.setProcessEnvironment(ambiente_);
+    p.start("/bin/sh", {"-c", "exec \"$0\" --help " + redirecao, PE_PREEMBARQUE});
+    QVERIFY(p.waitForFinished(60000));
+    const QString erro = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), 1);
+    QCOMPARE(erro.count('\n'), 1);
+    QVERIFY2(erro.startsWith("preembarque: ") && erro.contains(causa), qPrintable(erro));
+}
+
+// Without XDG_RUNTIME_DIR the program makes its runtime folder in the temporary folder; what
+// another user left at the usual name is never changed or used.
+void TstLinhaComando::pastaDeExecucaoPrivada_data() {
+    QTest::addColumn<QString>("ocupante");
+    QTest::newRow("link para uma pasta") << "link";
+    QTest::newRow("pasta de outro usuario") << "pasta de outro";
+}
+
+void TstLinhaComando::pastaDeExecucaoPrivada() {
+    QFETCH(QString, ocupante);
+    if (ocupante == "pasta de outro" && ::geteuid() != 0)
+        QSKIP("a folder owned by another user can only be made by root");
+    QTemporaryDir temporaria;
+    const QString usual = temporaria.filePath("runtime-" + QString::number(::getuid()));
+    const QString alvo = temporaria.filePath("alvo");
+    QVERIFY(QDir().mkdir(alvo));
+    QCOMPARE(::chmod(QFile::encodeName(alvo).constData(), 0755), 0);
+    if (ocupante == "link") {
+        QVERIFY(QFile::link(alvo, usual));
+    } else {
+        QVERIFY(QDir().mkdir(usual));
+        QCOMPARE(::chmod(QFile::encodeName(usual).constData(), 0755), 0);
+        if (ocupante == "pasta de outro")
+            QCOMPARE(::chown(QFile::encodeName(usual).constData(), 65534, 65534), 0);
+    }
+    const QProcessEnvironment salvo = ambiente_;
+    ambiente_.remove("XDG_RUNTIME_DIR");
+    ambiente_.insert("TMPDIR", temporaria.path());
+    const Resultado ajuda = rodar({"--help"});
+    ambiente_ = salvo;
+    QCOMPARE(ajuda.status, 0);
+    QVERIFY2(ajuda.erro.isEmpty(), qPrintable(ajuda.erro));
+    struct stat estado {};
+    QCOMPARE(::stat(QFile::encodeName(alvo).constData(), &estado), 0);
+    QCOMPARE(estado.st_mode & 07777, mode_t(0755));
+    QCOMPARE(::lstat(QFile::encodeName(usual).constData(), &estado), 0);
+    if (ocupante != "link")
+        QCOMPARE(estado.st_mode & 07777, mode_t(0755));
 }
 
 QTEST_GUILESS_MAIN(TstLinhaComando)

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSettings>
@@ -63,7 +64,8 @@ int main(int argc, char** argv) {
                                QSettings::IniFormat);
         configuracao.setValue(QStringLiteral("papel/senha"), senhaPapel);
         configuracao.sync();
-        if (configuracao.status() != QSettings::NoError)
+        if (configuracao.status() != QSettings::NoError ||
+            !QFile::setPermissions(configuracao.fileName(), QFile::ReadOwner | QFile::WriteOwner))
             throw pe::Erro(QStringLiteral("Não foi possível gravar preembarque.ini"));
     } catch (const pe::Erro& e) {
         std::fprintf(stderr, "%s\n", e.what());

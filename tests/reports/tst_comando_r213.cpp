@@ -4,6 +4,7 @@
 #include "FixtureR213.h"
 #include "tools/preembarque/ComandoR213.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,7 +13,13 @@
 #include <QTemporaryFile>
 #include <QTest>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using pe::Dialeto;
@@ -91,6 +98,8 @@ private Q_SLOTS:
     void csv();
     void entradaInvalida_data();
     void entradaInvalida();
+    void saidaEspecial_data();
+    void saidaEspecial();
 };
 
 void TstComandoR213::json() {
@@ -193,5 +202,91 @@ void TstComandoR213::entradaInvalida() {
     QCOMPARE(texto.count(QLatin1Char('\n')), 1);
 }
 
-QTEST_GUILESS_MAIN(TstComandoR213)
+// Where the output goes: devices stay devices, a failing standard output is an error, another
+// user's link in a shared folder is not followed.
+void TstComandoR213::saidaEspecial_data() {
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<QString>("destino");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("csv num dispositivo") << "--csv"
+                                         << "dispositivo" << 0 << "";
+    QTest::newRow("json num dispositivo") << "--json"
+                                          << "dispositivo" << 0 << "";
+    QTest::newRow("pdf num dispositivo") << "--pdf"
+                                         << "dispositivo" << 0 << "";
+    QTest::newRow("saida padrao cheia")
+        << "--csv"
+        << "saida-cheia" << 1 << QString::fromLocal8Bit(std::strerror(ENOSPC));
+    QTest::newRow("saida padrao fechada")
+        << "--json"
+        << "saida-fechada" << 1 << QString::fromLocal8Bit(std::strerror(EBADF));
+    QTest::newRow("link de outro usuario") << "--csv"
+                                           << "link-de-outro" << 1 << "link simbólico";
+}
+
+void TstComandoR213::saidaEspecial() {
+    QFETCH(QString, formato);
+    QFETCH(QString, destino);
+    QFETCH(int, status);
+    QFETCH(QString, mensagem);
+    const BancoTeste banco(Dialeto::Sqlite);
+    const Ambiente ambiente(banco);
+    QTemporaryDir raiz;
+    const QString alvo = raiz.filePath("alvo");
+    QVERIFY(QFile(alvo).open(QIODevice::WriteOnly));
+    QString caminho = destino;
+    int saidaPadrao = -1;
+    if (destino == "saida-cheia" || destino == "saida-fechada") {
+        caminho = "-";
+        // A closed standard output reads as a descriptor open for reading only, as main()
+        // leaves it.
+        saidaPadrao = destino == "saida-cheia" ? ::open("/dev/full", O_WRONLY)
+                                               : ::open("/dev/null", O_RDONLY);
+    } else if (destino == "dispositivo") {
+        // A private null device: a fault must not replace the system's /dev/null.
+        if (::geteuid() != 0)
+            QSKIP("device nodes can only be made by root");
+        caminho = raiz.filePath("null");
+        QCOMPARE(::mknod(QFile::encodeName(caminho).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    } else if (destino == "link-de-outro") {
+        if (::geteuid() != 0)
+            QSKIP("a link owned by another user can only be made by root");
+        const QString compartilhada = raiz.filePath("tmp");
+        QVERIFY(QDir().mkdir(compartilhada));
+        QCOMPARE(::chmod(QFile::encodeName(compartilhada).constData(), 01777), 0);
+        caminho = compartilhada + "/r213.csv";
+        QVERIFY(QFile::link(alvo, caminho));
+        QCOMPARE(::lchown(QFile::encodeName(caminho).constData(), 65534, 65534), 0);
+    }
+
+    ErroCapturado erro;
+    const int salvo = ::dup(STDOUT_FILENO);
+    if (saidaPadrao >= 0)
+        ::dup2(saidaPadrao, STDOUT_FILENO);
+    const int resultado =
+        ambiente.executar({"--login", ambiente.login(), "--empresa", "1", "--data", "12/12/2026",
+                           "--destino", "10", formato, caminho});
+    ::dup2(salvo, STDOUT_FILENO);
+    ::close(salvo);
+    if (saidaPadrao >= 0)
+        ::close(saidaPadrao);
+    const QString texto = erro.texto();
+
+    QVERIFY2(resultado == status, qPrintable(texto));
+    if (status != 0) {
+        QVERIFY2(texto.startsWith("preembarque r213: ") && texto.contains(mensagem),
+                 qPrintable(texto));
+        QCOMPARE(texto.count(QLatin1Char('\n')), 1);
+    }
+    if (destino == "dispositivo") {
+        struct stat estado {};
+        QCOMPARE(::lstat(QFile::encodeName(caminho).constData(), &estado), 0);
+        QVERIFY(S_ISCHR(estado.st_mode));
+    }
+    QCOMPARE(ler(alvo), QByteArray());
+}
+
+// The PDF output needs fonts, so a GUI application (offscreen under CTest).
+QTEST_MAIN(TstComandoR213)
 #include "tst_comando_r213.moc"

@@ -6,10 +6,13 @@
 #include "session/Lookups.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QImage>
 #include <QLocale>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QUrl>
 
 using pe::Consulta;
 using pe::Dialeto;
@@ -66,6 +69,10 @@ private Q_SLOTS:
     void permissaoEmpresa();
     void credenciaisFechadasASessao_data() { pe::teste::adicionarDialetos(); }
     void credenciaisFechadasASessao();
+    void relogioForaDoFusoDaSessao_data();
+    void relogioForaDoFusoDaSessao();
+    void papelNaoSobreviveATransacao_data();
+    void papelNaoSobreviveATransacao();
 };
 
 void TstSessao::empresaPadrao_data() {
@@ -366,6 +373,102 @@ void TstSessao::credenciaisFechadasASessao() {
                   "UPDATE relogio SET deslocamento_segundos = 0", "DETACH DATABASE norva_pec"};
     for (const QString& sql : proibidos)
         QVERIFY_THROWS_EXCEPTION(pe::ErroBanco, umValor(c, sql));
+}
+
+namespace {
+
+// A plain connection of the login user of `banco`, outside the module.
+QSqlDatabase conexaoDoUsuario(const pe::teste::BancoTeste& banco, const QString& nome) {
+    const QUrl url(banco.servidor());
+    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", nome);
+    db.setHostName(url.host());
+    db.setPort(url.port());
+    db.setDatabaseName(url.path().mid(1));
+    db.setUserName(banco.usuario());
+    db.setPassword(banco.senha());
+    return db;
+}
+
+} // namespace
+
+// The server clock is one clock, whatever time zone the session asked for.
+void TstSessao::relogioForaDoFusoDaSessao_data() {
+    QTest::addColumn<QString>("origem");
+    QTest::newRow("PGTZ") << "PGTZ";
+    QTest::newRow("ajuste do usuario") << "usuario";
+    QTest::newRow("ajuste do banco") << "banco";
+}
+
+void TstSessao::relogioForaDoFusoDaSessao() {
+    QFETCH(QString, origem);
+    PE_EXIGIR_DIALETO(Dialeto::Postgres);
+    SessaoTeste s(Dialeto::Postgres);
+    const QString fuso = "Pacific/Kiritimati";
+    if (origem == "usuario")
+        s.banco.executar("ALTER ROLE " + s.banco.usuario() + " SET timezone = '" + fuso + "'");
+    if (origem == "banco")
+        s.banco.executar("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET timezone = %L', "
+                         "current_database(), '" +
+                         fuso + "'); END $$");
+    if (origem == "PGTZ")
+        qputenv("PGTZ", fuso.toUtf8());
+    s.abrir();
+    qunsetenv("PGTZ");
+    pe::Conexao& c = s.global.DBXConnection();
+    QCOMPARE(umValor(c, "SELECT current_setting('TimeZone')").toString(), fuso);
+    const double servidor = pe::GetDataHoraServidor();
+    const double local = pe::paraDiasDelphi(QDateTime::currentDateTime());
+    QVERIFY2(qAbs(local - servidor) < 10.0 / 86400,
+             qPrintable(QString("%1 hours apart").arg((servidor - local) * 24)));
+}
+
+// A login user who knows the role password and calls the server's activation directly, without
+// the rest of the role switch, has no role left once that transaction ends: a second session
+// of the same user cannot take it.
+void TstSessao::papelNaoSobreviveATransacao_data() {
+    QTest::addColumn<QStringList>("comandos");
+    QTest::newRow("comando isolado") << QStringList{"SELECT norva.ativar_papel(:senha)"};
+    QTest::newRow("transacao explicita")
+        << QStringList{"BEGIN", "SELECT norva.ativar_papel(:senha)", "COMMIT"};
+    QTest::newRow("sem o fim da troca")
+        << QStringList{"BEGIN", "SELECT norva.ativar_papel(:senha)",
+                       "SELECT set_config('role', 'norva_user', false)", "COMMIT"};
+}
+
+void TstSessao::papelNaoSobreviveATransacao() {
+    QFETCH(QStringList, comandos);
+    PE_EXIGIR_DIALETO(Dialeto::Postgres);
+    const pe::teste::BancoTeste banco(Dialeto::Postgres);
+    {
+        QSqlDatabase primeira = conexaoDoUsuario(banco, "tst_sessao_primeira");
+        QVERIFY2(primeira.open(), qPrintable(primeira.lastError().text()));
+        for (const QString& sql : comandos) {
+            QSqlQuery q(primeira);
+            bool ok = false;
+            if (sql.contains(":senha")) {
+                q.prepare(sql);
+                q.bindValue(":senha", banco.senhaPapel());
+                ok = q.exec();
+            } else {
+                ok = q.exec(sql);
+            }
+            QVERIFY2(ok, qPrintable(q.lastError().text()));
+        }
+        QSqlDatabase segunda = conexaoDoUsuario(banco, "tst_sessao_segunda");
+        QVERIFY2(segunda.open(), qPrintable(segunda.lastError().text()));
+        QSqlQuery membro(segunda);
+        QVERIFY(membro.exec("SELECT pg_has_role(session_user, 'norva_user', 'MEMBER')"));
+        QVERIFY(membro.next());
+        QCOMPARE(membro.value(0).toBool(), false);
+        QSqlQuery papel(segunda);
+        QVERIFY2(!papel.exec("SET ROLE norva_user"), "a second session took the role");
+        QSqlQuery tabela(segunda);
+        QVERIFY(!tabela.exec("SELECT count(*) FROM norva_fis.empresa"));
+        segunda.close();
+        primeira.close();
+    }
+    QSqlDatabase::removeDatabase("tst_sessao_segunda");
+    QSqlDatabase::removeDatabase("tst_sessao_primeira");
 }
 
 QTEST_GUILESS_MAIN(TstSessao)

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 Q_DECLARE_METATYPE(pe::TipoMapeado)
 
 namespace {
@@ -56,6 +58,8 @@ private Q_SLOTS:
     void logotipo_data();
     void logotipo();
     void configuracao();
+    void configuracaoProtegida_data();
+    void configuracaoProtegida();
     void logBlocoDoDia();
     void logNomesDosArquivos();
     void logSeparadoresDoLocal();
@@ -201,6 +205,7 @@ void TstSessaoLocal::configuracao() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("[papel]\nsenha=DO_ARQUIVO\n");
     f.close();
+    QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
     qputenv("PREEMBARQUE_CONFIG", arquivo.toUtf8());
     qunsetenv("PREEMBARQUE_ROLE_PASSWORD");
     qunsetenv("PREEMBARQUE_OFFLINE_PASSWORD");
@@ -217,6 +222,46 @@ void TstSessaoLocal::configuracao() {
         QVERIFY(e.mensagem().contains("PREEMBARQUE_OFFLINE_PASSWORD"));
         QVERIFY(!e.mensagem().contains("DO_ARQUIVO"));
     }
+    qunsetenv("PREEMBARQUE_CONFIG");
+}
+
+// Like ssh with a private key: a settings file that other users may read or change is refused,
+// and the message says how to protect it.
+void TstSessaoLocal::configuracaoProtegida_data() {
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<bool>("aceito");
+    QTest::newRow("0600") << 0600 << true;
+    QTest::newRow("0400") << 0400 << true;
+    QTest::newRow("0640 grupo le") << 0640 << false;
+    QTest::newRow("0644 todos leem") << 0644 << false;
+    QTest::newRow("0604 outros leem") << 0604 << false;
+    QTest::newRow("0620 grupo escreve") << 0620 << false;
+}
+
+void TstSessaoLocal::configuracaoProtegida() {
+    QFETCH(int, modo);
+    QFETCH(bool, aceito);
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("preembarque.ini");
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[papel]\nsenha=SEGREDO_DO_ARQUIVO\n");
+    f.close();
+    QCOMPARE(::chmod(QFile::encodeName(arquivo).constData(), static_cast<mode_t>(modo)), 0);
+    qputenv("PREEMBARQUE_CONFIG", arquivo.toUtf8());
+    qunsetenv("PREEMBARQUE_ROLE_PASSWORD");
+    try {
+        QCOMPARE(pe::Configuracao::senhaPapel(), "SEGREDO_DO_ARQUIVO");
+        QVERIFY2(aceito, "a settings file open to other users was read");
+    } catch (const pe::Erro& e) {
+        QVERIFY2(!aceito, qPrintable(e.mensagem()));
+        QVERIFY2(e.mensagem().contains("chmod 600 " + arquivo), qPrintable(e.mensagem()));
+        QVERIFY(!e.mensagem().contains("SEGREDO"));
+    }
+    // A value from the environment needs no file.
+    qputenv("PREEMBARQUE_ROLE_PASSWORD", "DO_AMBIENTE");
+    QCOMPARE(pe::Configuracao::senhaPapel(), "DO_AMBIENTE");
+    qunsetenv("PREEMBARQUE_ROLE_PASSWORD");
     qunsetenv("PREEMBARQUE_CONFIG");
 }
 

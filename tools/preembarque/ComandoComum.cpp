@@ -6,7 +6,11 @@
 
 #include <QCommandLineParser>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace pe::ferramenta {
 
@@ -29,6 +33,21 @@ bool lerOpcoes(QCommandLineParser& parser, const QStringList& argumentos) {
         throw Erro(
             QStringLiteral("argumento inesperado: %1").arg(parser.positionalArguments().first()));
     return true;
+}
+
+void gravarSaidaPadrao(const QByteArray& conteudo) {
+    std::fflush(stdout);
+    qsizetype feito = 0;
+    while (feito < conteudo.size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, conteudo.constData() + feito,
+                                  static_cast<size_t>(conteudo.size() - feito));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw Erro(QStringLiteral("não foi possível gravar na saída padrão: %1")
+                           .arg(QString::fromLocal8Bit(std::strerror(n < 0 ? errno : EIO))));
+        feito += n;
+    }
 }
 
 int executarComando(const char* nome, const std::function<int()>& corpo) {

@@ -23,6 +23,10 @@ void abrirSessao(TGlobal_Library& sessao, const QString& arquivoLogin);
 // false when --help was asked for and printed.
 bool lerOpcoes(QCommandLineParser& parser, const QStringList& argumentos);
 
+// Writes `conteudo` to standard output, past the stdio buffer; throws pe::Erro naming the
+// cause when a write fails (a full disk, a closed output).
+void gravarSaidaPadrao(const QByteArray& conteudo);
+
 // Runs a subcommand's body: an error becomes the line "preembarque <nome>: <message>" on standard
 // error and the exit status 1.
 int executarComando(const char* nome, const std::function<int()>& corpo);

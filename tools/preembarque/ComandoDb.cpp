@@ -1,5 +1,6 @@
 #include "tools/preembarque/ComandoDb.h"
 
+#include "erp/CriacaoArquivo.h"
 #include "erp/CriacaoBanco.h"
 #include "erp/EnderecoServidor.h"
 #include "erp/demo/GeradorDemo.h"
@@ -7,8 +8,6 @@
 #include "session/Configuracao.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -57,21 +56,36 @@ int criar(const QCommandLineParser& parser) {
     const QString usuario = parser.value(QStringLiteral("user"));
     const QString senhaUsuario = usuario.isEmpty() ? QString() : senhaDaEntrada();
 
-    const erp::EnderecoServidor endereco = erp::interpretarServidor(servidor);
-    if (endereco.tipo == erp::EnderecoServidor::Tipo::Sqlite) {
-        if (QFileInfo::exists(endereco.caminho))
-            throw Erro(QStringLiteral("o arquivo %1 já existe.").arg(endereco.caminho));
-        QDir().mkpath(QFileInfo(endereco.caminho).absolutePath());
-    }
-    {
-        QSqlDatabase banco = erp::abrirAdmin(servidor, nomeConexao, true);
-        erp::criarEsquema(banco, senhaPapel);
-        if (parser.isSet(QStringLiteral("demo")))
-            erp::gerarDadosDemo(banco, escala);
+    const bool demo = parser.isSet(QStringLiteral("demo"));
+    // Everything after the schema: the demo rows, the login user and its companies.
+    const auto preencher = [&](QSqlDatabase banco) {
+        if (demo)
+            erp::gerarDadosDemoNaTransacao(banco, escala);
         if (!usuario.isEmpty()) {
             erp::criarUsuario(banco, usuario, senhaUsuario);
             concederTodasEmpresas(banco, usuario);
         }
+    };
+
+    const erp::EnderecoServidor endereco = erp::interpretarServidor(servidor);
+    if (endereco.tipo == erp::EnderecoServidor::Tipo::Sqlite) {
+        if (endereco.caminho.isEmpty())
+            throw Erro(QStringLiteral("informe o caminho do arquivo: --server sqlite:CAMINHO."));
+        const erp::TravaCriacao trava(endereco.caminho);
+        // SQLite turns the write-ahead log on outside a transaction; the file only takes its
+        // name once complete.
+        erp::criarArquivoSqlite(endereco.caminho, [&](QSqlDatabase banco) {
+            erp::criarEsquema(banco, senhaPapel);
+            erp::emUmaTransacao(banco, [&] { preencher(banco); });
+        });
+        return 0;
+    }
+    {
+        QSqlDatabase banco = erp::abrirAdmin(servidor, nomeConexao, false);
+        erp::emUmaTransacao(banco, [&] {
+            erp::criarEsquema(banco, senhaPapel);
+            preencher(banco);
+        });
         banco.close();
     }
     QSqlDatabase::removeDatabase(nomeConexao);

@@ -1,5 +1,6 @@
 #include "tools/preembarque/ComandoDemo.h"
 
+#include "erp/CriacaoArquivo.h"
 #include "erp/CriacaoBanco.h"
 #include "erp/demo/GeradorDemo.h"
 #include "framework/Erros.h"
@@ -9,7 +10,6 @@
 #include "tools/preembarque/ComandoComum.h"
 
 #include <QCommandLineParser>
-#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -35,7 +35,7 @@ QString senhaAleatoria() {
     return senha;
 }
 
-// Removes a half-made database unless the creation reached its end.
+// Removes the demo database unless its login text was written too.
 class ArquivoProvisorio {
 public:
     explicit ArquivoProvisorio(QString caminho) : caminho_(std::move(caminho)) {}
@@ -43,6 +43,8 @@ public:
         if (!pronto_)
             QFile::remove(caminho_);
     }
+    ArquivoProvisorio(const ArquivoProvisorio&) = delete;
+    ArquivoProvisorio& operator=(const ArquivoProvisorio&) = delete;
     void confirmar() { pronto_ = true; }
 
 private:
@@ -53,25 +55,21 @@ private:
 // The demo database and its login text; the password is made here and kept only in the login
 // text, readable by its owner alone.
 void criarBancoDemo(const QString& banco, const QString& login) {
-    QDir().mkpath(QFileInfo(banco).absolutePath());
-    ArquivoProvisorio provisorio(banco);
     const QString servidor = QStringLiteral("sqlite:") + QFileInfo(banco).absoluteFilePath();
     const QString senha = senhaAleatoria();
-    const QString nomeConexao = QStringLiteral("preembarque_demo");
-    {
-        QSqlDatabase admin = erp::abrirAdmin(servidor, nomeConexao, true);
+    erp::criarArquivoSqlite(banco, [&senha](QSqlDatabase admin) {
         erp::criarEsquema(admin, Configuracao::senhaPapel());
-        erp::gerarDadosDemo(admin, 1);
-        erp::criarUsuario(admin, usuarioDemo, senha);
-        QSqlQuery empresas(admin);
-        if (!empresas.exec(QStringLiteral("SELECT codigo_empresa FROM norva_fis.empresa")))
-            throw Erro(empresas.lastError().text());
-        while (empresas.next())
-            erp::concederEmpresa(admin, usuarioDemo, empresas.value(0).toDouble());
-        empresas.finish();
-        admin.close();
-    }
-    QSqlDatabase::removeDatabase(nomeConexao);
+        erp::emUmaTransacao(admin, [&] {
+            erp::gerarDadosDemoNaTransacao(admin, 1);
+            erp::criarUsuario(admin, usuarioDemo, senha);
+            QSqlQuery empresas(admin);
+            if (!empresas.exec(QStringLiteral("SELECT codigo_empresa FROM norva_fis.empresa")))
+                throw Erro(empresas.lastError().text());
+            while (empresas.next())
+                erp::concederEmpresa(admin, usuarioDemo, empresas.value(0).toDouble());
+        });
+    });
+    ArquivoProvisorio provisorio(banco);
 
     QSaveFile arquivo(login);
     if (!arquivo.open(QIODevice::WriteOnly))
@@ -100,11 +98,15 @@ int executar(const QStringList& argumentos) {
 
     const QString banco = pastaDemo + QStringLiteral("/erp.sqlite");
     const QString login = pastaDemo + QStringLiteral("/login.txt");
-    if (!QFileInfo::exists(banco))
-        criarBancoDemo(banco, login);
-    else if (!QFileInfo::exists(login))
-        throw Erro(QStringLiteral("%1 existe sem %2; apague a pasta %3 para recriá-la")
-                       .arg(banco, login, pastaDemo));
+    {
+        // Another run creating the same database is waited for, and its database used.
+        const erp::TravaCriacao trava(banco);
+        if (!QFileInfo::exists(banco))
+            criarBancoDemo(banco, login);
+        else if (!QFileInfo::exists(login))
+            throw Erro(QStringLiteral("%1 existe sem %2; apague a pasta %3 para recriá-la")
+                           .arg(banco, login, pastaDemo));
+    }
 
     TGlobal_Library sessao;
     abrirSessao(sessao, login);

@@ -1,5 +1,6 @@
 #include "tools/preembarque/ComandoR213.h"
 
+#include "framework/ArquivoSaida.h"
 #include "framework/Erros.h"
 #include "reports/DadosR213.h"
 #include "reports/ExportaR213.h"
@@ -10,7 +11,6 @@
 #include <QCommandLineParser>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -35,15 +35,12 @@ double numeroObrigatorio(const QCommandLineParser& parser, const QString& opcao)
 
 void gravar(const QString& caminho, const QByteArray& conteudo) {
     if (caminho == QLatin1String("-")) {
-        std::fwrite(conteudo.constData(), 1, static_cast<size_t>(conteudo.size()), stdout);
-        std::fflush(stdout);
+        gravarSaidaPadrao(conteudo);
         return;
     }
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size() ||
-        !arquivo.commit())
-        throw Erro(
-            QStringLiteral("não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
+    ArquivoSaida arquivo(caminho);
+    arquivo.dispositivo().write(conteudo);
+    arquivo.confirmar();
 }
 
 bool listaContem(const QList<r213::Linha>& linhas, const QString& coluna, double chave) {

@@ -11,11 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QTextStream>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -36,6 +39,48 @@ const Subcomando subcomandos[] = {
     {"demo", "demo [--out ARQUIVO]", pe::ferramenta::comandoDemo},
 };
 
+// A descriptor 0, 1 or 2 closed by the caller would be taken by the next file opened (a
+// database, an output file) and written into as standard output. Each gets a stand-in that
+// fails every write, so a closed standard output reads as an error.
+void reservarDescritoresPadrao() {
+    for (int descritor = STDIN_FILENO; descritor <= STDERR_FILENO; ++descritor) {
+        if (::fcntl(descritor, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int substituto = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (substituto >= 0 && substituto != descritor) {
+            ::dup2(substituto, descritor);
+            ::close(substituto);
+        }
+    }
+}
+
+// Outside a desktop session there is no runtime folder; Qt would make one and say so on
+// standard error, where an error must stay the only line. The usual folder serves when it is a
+// real folder of ours, private already; anything else there (a link, someone else's folder) is
+// left alone for a fresh private folder.
+QByteArray pastaExecucao() {
+    const QByteArray usual = QFile::encodeName(QDir::tempPath()) + "/runtime-" +
+                             QByteArray::number(static_cast<qulonglong>(::getuid()));
+    if (::mkdir(usual.constData(), 0700) == 0 || errno == EEXIST) {
+        struct stat estado {};
+        if (::lstat(usual.constData(), &estado) == 0 && S_ISDIR(estado.st_mode) &&
+            estado.st_uid == ::getuid() && (estado.st_mode & 07777) == 0700)
+            return usual;
+    }
+    QByteArray modelo = usual + "-XXXXXX";
+    return ::mkdtemp(modelo.data()) ? modelo : QByteArray();
+}
+
+// Whatever the command wrote with stdio must have reached standard output too.
+int fecharSaidaPadrao(int status) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return status;
+    if (status == 0)
+        std::fprintf(stderr, "preembarque: não foi possível gravar na saída padrão: %s\n",
+                     std::strerror(errno));
+    return status == 0 ? 1 : status;
+}
+
 int uso(FILE* saida) {
     QString texto = QStringLiteral("uso: preembarque COMANDO [opções]\n");
     for (const Subcomando& s : subcomandos)
@@ -47,18 +92,15 @@ int uso(FILE* saida) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    reservarDescritoresPadrao();
     // Reports need fonts, not a display: without one the offscreen platform serves.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Outside a desktop session there is no runtime folder; Qt would make one and say so on
-    // standard error, where an error must stay the only line.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QString pasta =
-            QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(getuid());
-        if (QDir().mkpath(pasta) &&
-            QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(pasta));
+        const QByteArray pasta = pastaExecucao();
+        if (!pasta.isEmpty())
+            qputenv("XDG_RUNTIME_DIR", pasta);
     }
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("preembarque"));
@@ -71,10 +113,10 @@ int main(int argc, char* argv[]) {
     const QString comando = argumentos.at(1);
     if (comando == QLatin1String("--help") || comando == QLatin1String("-h") ||
         comando == QLatin1String("help"))
-        return uso(stdout);
+        return fecharSaidaPadrao(uso(stdout));
     for (const Subcomando& s : subcomandos)
         if (comando == QLatin1String(s.nome))
-            return s.executar(argumentos);
+            return fecharSaidaPadrao(s.executar(argumentos));
     std::fprintf(stderr, "preembarque: comando desconhecido: %s\n",
                  comando.toLocal8Bit().constData());
     return uso(stderr);

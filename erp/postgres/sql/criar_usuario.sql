@@ -1,1 +1,1 @@
-SELECT norva_seg.criar_usuario(:nome, :senha)
+SELECT norva_seg.criar_usuario(:nome, :verificador)

@@ -1,0 +1,157 @@
+#include "framework/ArquivoSaida.h"
+
+#include "framework/Erros.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+namespace pe {
+
+namespace {
+
+// The kernel's own limit on the links followed in one path.
+constexpr int maximoLinks = 40;
+
+struct Destino {
+    QByteArray caminho;
+    // Reached through a /proc link (/dev/stdout, /dev/fd/N): only the kernel can follow it.
+    bool viaProc = false;
+};
+
+Erro falha(const QString& caminho, const QString& motivo) {
+    return Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, motivo));
+}
+
+QString textoErrno(int numero) {
+    return QString::fromLocal8Bit(std::strerror(numero));
+}
+
+QByteArray juntar(const QByteArray& pasta, const QByteArray& nome) {
+    return pasta.endsWith('/') ? QByteArray(pasta + nome) : QByteArray(pasta + '/' + nome);
+}
+
+QByteArray pai(const QByteArray& caminho) {
+    const qsizetype barra = caminho.lastIndexOf('/');
+    return barra <= 0 ? QByteArray("/") : caminho.left(barra);
+}
+
+bool ehProc(const QByteArray& pasta) {
+    struct statfs sistema {};
+    return ::statfs(pasta.constData(), &sistema) == 0 && sistema.f_type == PROC_SUPER_MAGIC;
+}
+
+// Follows the links of `caminho` one component at a time, as open() would, and answers the
+// path with no link left in it.
+Destino resolver(const QString& caminho) {
+    const QByteArray bruto = QFile::encodeName(caminho);
+    QList<QByteArray> resto = bruto.split('/');
+    QByteArray feito =
+        bruto.startsWith('/') ? QByteArray("/") : QFile::encodeName(QDir::currentPath());
+    int links = 0;
+    while (!resto.isEmpty()) {
+        const QByteArray parte = resto.takeFirst();
+        if (parte.isEmpty() || parte == ".")
+            continue;
+        if (parte == "..") {
+            feito = pai(feito);
+            continue;
+        }
+        const QByteArray proximo = juntar(feito, parte);
+        struct stat link {};
+        if (::lstat(proximo.constData(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+            feito = proximo;
+            continue;
+        }
+        struct stat pasta {};
+        if (::stat(feito.constData(), &pasta) != 0)
+            throw falha(caminho, textoErrno(errno));
+        const bool compartilhada = (pasta.st_mode & S_ISVTX) && (pasta.st_mode & S_IWOTH);
+        if (compartilhada && link.st_uid != ::geteuid() && link.st_uid != pasta.st_uid)
+            throw falha(caminho,
+                        QStringLiteral("o link simbólico %1 pertence a outro usuário numa pasta "
+                                       "compartilhada e não é seguido")
+                            .arg(QFile::decodeName(proximo)));
+        if (++links > maximoLinks)
+            throw falha(caminho, textoErrno(ELOOP));
+        if (ehProc(feito)) {
+            resto.prepend(proximo);
+            return {resto.join('/'), true};
+        }
+        QByteArray alvo(static_cast<qsizetype>(link.st_size) + 1, '\0');
+        const ssize_t lido = ::readlink(proximo.constData(), alvo.data(), alvo.size());
+        if (lido < 0 || lido >= alvo.size())
+            throw falha(caminho, textoErrno(lido < 0 ? errno : ENAMETOOLONG));
+        alvo.truncate(lido);
+        if (alvo.startsWith('/'))
+            feito = "/";
+        resto = alvo.split('/') + resto;
+    }
+    return {feito, false};
+}
+
+} // namespace
+
+ArquivoSaida::ArquivoSaida(const QString& caminho) : caminho_(caminho) {
+    if (caminho.isEmpty())
+        throw Erro(QStringLiteral("Nenhum arquivo de saída foi informado."));
+    const Destino destino = resolver(caminho);
+    struct stat estado {};
+    const int resultado = destino.viaProc ? ::stat(destino.caminho.constData(), &estado)
+                                          : ::lstat(destino.caminho.constData(), &estado);
+    if (resultado != 0 && errno != ENOENT)
+        throw falha(caminho, textoErrno(errno));
+    if (resultado != 0 || (S_ISREG(estado.st_mode) && !destino.viaProc)) {
+        salvo_ = std::make_unique<QSaveFile>(QFile::decodeName(destino.caminho));
+        if (!salvo_->open(QIODevice::WriteOnly))
+            throw falha(caminho, salvo_->errorString());
+        return;
+    }
+    const bool regularViaProc = S_ISREG(estado.st_mode);
+    if (!S_ISCHR(estado.st_mode) && !S_ISFIFO(estado.st_mode) && !regularViaProc)
+        throw falha(caminho, QStringLiteral("não é um arquivo comum, um dispositivo de "
+                                            "caracteres nem um FIFO"));
+    // Never blocks on a FIFO that nobody reads; a file behind /proc (a redirected standard
+    // output) is appended to, as the shell opened it.
+    const int modo = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK |
+                     (destino.viaProc ? 0 : O_NOFOLLOW) | (regularViaProc ? O_APPEND : 0);
+    const int descritor = ::open(destino.caminho.constData(), modo);
+    if (descritor < 0)
+        throw falha(caminho, errno == ENXIO ? QStringLiteral("nenhum processo lê o FIFO")
+                                            : textoErrno(errno));
+    direto_ = std::make_unique<QFile>();
+    if (!direto_->open(descritor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descritor);
+        throw falha(caminho, direto_->errorString());
+    }
+    struct stat aberto {};
+    if (::fstat(descritor, &aberto) != 0 || (aberto.st_mode & S_IFMT) != (estado.st_mode & S_IFMT))
+        throw falha(caminho, QStringLiteral("o arquivo mudou enquanto era aberto"));
+    ::fcntl(descritor, F_SETFL, ::fcntl(descritor, F_GETFL) & ~O_NONBLOCK);
+}
+
+QIODevice& ArquivoSaida::dispositivo() {
+    if (salvo_)
+        return *salvo_;
+    return *direto_;
+}
+
+void ArquivoSaida::confirmar() {
+    if (salvo_) {
+        if (!salvo_->commit())
+            throw falha(caminho_, salvo_->errorString());
+        return;
+    }
+    if (!direto_->flush() || direto_->error() != QFileDevice::NoError)
+        throw falha(caminho_, direto_->errorString());
+    direto_->close();
+}
+
+} // namespace pe
