@@ -57,26 +57,22 @@ int criar(const QCommandLineParser& parser) {
     const QString senhaUsuario = usuario.isEmpty() ? QString() : senhaDaEntrada();
 
     const bool demo = parser.isSet(QStringLiteral("demo"));
-    // Everything after the schema: the demo rows, the login user and its companies.
-    const auto preencher = [&](QSqlDatabase banco) {
-        if (demo)
-            erp::gerarDadosDemoNaTransacao(banco, escala);
-        if (!usuario.isEmpty()) {
-            erp::criarUsuario(banco, usuario, senhaUsuario);
-            concederTodasEmpresas(banco, usuario);
-        }
-    };
-
     const erp::EnderecoServidor endereco = erp::interpretarServidor(servidor);
     if (endereco.tipo == erp::EnderecoServidor::Tipo::Sqlite) {
         if (endereco.caminho.isEmpty())
             throw Erro(QStringLiteral("informe o caminho do arquivo: --server sqlite:CAMINHO."));
         const erp::TravaCriacao trava(endereco.caminho);
-        // SQLite turns the write-ahead log on outside a transaction; the file only takes its
-        // name once complete.
+        // The file only takes its name once complete. Each step commits on its own: the schemas
+        // are the file attached again, which sees only committed rows.
         erp::criarArquivoSqlite(endereco.caminho, [&](QSqlDatabase banco) {
             erp::criarEsquema(banco, senhaPapel);
-            erp::emUmaTransacao(banco, [&] { preencher(banco); });
+            if (demo)
+                erp::gerarDadosDemo(banco, escala);
+            if (!usuario.isEmpty())
+                erp::emUmaTransacao(banco, [&] {
+                    erp::criarUsuario(banco, usuario, senhaUsuario);
+                    concederTodasEmpresas(banco, usuario);
+                });
         });
         return 0;
     }
@@ -84,7 +80,12 @@ int criar(const QCommandLineParser& parser) {
         QSqlDatabase banco = erp::abrirAdmin(servidor, nomeConexao, false);
         erp::emUmaTransacao(banco, [&] {
             erp::criarEsquema(banco, senhaPapel);
-            preencher(banco);
+            if (demo)
+                erp::gerarDadosDemoNaTransacao(banco, escala);
+            if (!usuario.isEmpty()) {
+                erp::criarUsuario(banco, usuario, senhaUsuario);
+                concederTodasEmpresas(banco, usuario);
+            }
         });
         banco.close();
     }

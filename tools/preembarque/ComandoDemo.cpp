@@ -58,9 +58,11 @@ void criarBancoDemo(const QString& banco, const QString& login) {
     const QString servidor = QStringLiteral("sqlite:") + QFileInfo(banco).absoluteFilePath();
     const QString senha = senhaAleatoria();
     erp::criarArquivoSqlite(banco, [&senha](QSqlDatabase admin) {
+        // Each step commits on its own: the schemas are the file attached again, which sees
+        // only committed rows. The file only takes its name once complete.
         erp::criarEsquema(admin, Configuracao::senhaPapel());
+        erp::gerarDadosDemo(admin, 1);
         erp::emUmaTransacao(admin, [&] {
-            erp::gerarDadosDemoNaTransacao(admin, 1);
             erp::criarUsuario(admin, usuarioDemo, senha);
             QSqlQuery empresas(admin);
             if (!empresas.exec(QStringLiteral("SELECT codigo_empresa FROM norva_fis.empresa")))
