@@ -34,6 +34,8 @@ encerrar() {
 trap encerrar EXIT
 PE_TEST_PG_URI=$(scripts/pg-test-cluster.sh start "$cluster")
 export PE_TEST_PG_URI
+# The server's log, which the tests search for passwords that must never reach it.
+export PE_TEST_PG_LOG="$cluster/servidor.log"
 
 # The journey tests drive the real windows on a real X server, without a window manager. Xvfb
 # picks a free display number itself and writes it to the descriptor it is given.
