@@ -1,14 +1,8 @@
-// Report engine speed and memory on a long report shaped like the shipment control sheet:
-// landscape A4, framed page header, 12 ruled columns, one short line per record.
-//   1. layout + PDF through the engine, in pages per second, against drawing the same texts and
-//      lines straight onto a QPdfWriter;
-//   2. peak resident memory after laying out and writing the pages;
-//   3. time from asking for the report until the viewer has page 1 on screen.
-#include "framework/report/Desenho.h"
+// Report engine cost on a long report shaped like the shipment control sheet: landscape A4,
+// framed page header, 12 ruled columns, one short line per record; against drawing the same
+// texts and lines straight onto a QPdfWriter.
 #include "framework/report/Medidas.h"
-#include "framework/report/Paginador.h"
 #include "framework/report/Relatorio.h"
-#include "framework/report/TppViewer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,10 +10,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <cstdio>
-#include <ctime>
 
 using namespace pe::relatorio;
 
@@ -150,67 +141,37 @@ void direto(const QList<QVariantMap>& linhas, const QString& caminho) {
     }
 }
 
-// Processor time of this process, in ms: steadier than wall time on a shared machine.
-double cpuMs() {
-    return std::clock() * 1000.0 / CLOCKS_PER_SEC;
-}
-
-long picoMemoriaMb() {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss / 1024;
-}
-
 } // namespace
 
+// One path per process, so that the whole process's time and peak memory belong to it:
+//   bench_relatorio motor PAGES    the engine: layout, then the PDF
+//   bench_relatorio direto PAGES   the same texts and lines drawn straight onto a QPdfWriter
+// bench/medir_relatorio.sh runs both alternately and writes bench/RESULTADOS.md.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const int paginas = argc > 1 ? std::atoi(argv[1]) : 500;
-    const QList<QVariantMap> linhas = registros(paginas);
+    const QString modo = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const int paginas = argc > 2 ? std::atoi(argv[2]) : 0;
+    if ((modo != QStringLiteral("motor") && modo != QStringLiteral("direto")) || paginas < 1) {
+        std::fprintf(stderr, "uso: bench_relatorio motor|direto PAGINAS\n");
+        return 2;
+    }
     QTemporaryDir dir;
-
-    PipelineMemoria dados(linhas);
-    Relatorio relatorio;
-    definir(relatorio.definicao(), dados);
-
+    const QString arquivo = dir.filePath(QStringLiteral("saida.pdf"));
     QElapsedTimer relogio;
     relogio.start();
-    double cpu = cpuMs();
-    const PaginasProntas lista = relatorio.gerarPaginas();
-    const qint64 msLayout = relogio.elapsed();
-    gravarPdf(*lista, relatorio.definicao().pagina, QStringLiteral("Report"),
-              dir.filePath(QStringLiteral("motor.pdf")));
-    const qint64 msMotor = relogio.elapsed();
-    const double cpuMotor = cpuMs() - cpu;
-    const long memoria = picoMemoriaMb();
-
-    relogio.restart();
-    cpu = cpuMs();
-    direto(linhas, dir.filePath(QStringLiteral("direto.pdf")));
-    const qint64 msDireto = relogio.elapsed();
-    const double cpuDireto = cpuMs() - cpu;
-
-    TppViewer viewer;
-    viewer.resize(1280, 900);
-    viewer.setReport(&relatorio);
-    relogio.restart();
+    if (modo == QStringLiteral("direto")) {
+        direto(registros(paginas), arquivo);
+        std::printf("direct: %d pages, %lld ms\n", paginas,
+                    static_cast<long long>(relogio.elapsed()));
+        return 0;
+    }
+    PipelineMemoria dados(registros(paginas));
+    Relatorio relatorio;
+    definir(relatorio.definicao(), dados);
+    relatorio.definirDispositivo(Dispositivo::Arquivo);
+    relatorio.definirArquivo(arquivo);
     relatorio.PrintToDevices();
-    const QImage primeira = viewer.imagemPaginaAtual();
-    const qint64 msPrimeira = relogio.elapsed();
-
-    std::printf("pages: %zu (asked %d)\n", lista->size(), paginas);
-    std::printf("engine layout: %lld ms; layout + PDF: %lld ms = %.0f pages/s\n",
-                static_cast<long long>(msLayout), static_cast<long long>(msMotor),
-                lista->size() * 1000.0 / std::max<qint64>(1, msMotor));
-    std::printf("direct QPdfWriter: %lld ms = %.0f pages/s; engine/direct = %.2f\n",
-                static_cast<long long>(msDireto), paginas * 1000.0 / std::max<qint64>(1, msDireto),
-                static_cast<double>(msMotor) / std::max<qint64>(1, msDireto));
-    std::printf("processor time: engine %.0f ms = %.0f pages/s, direct %.0f ms = %.0f pages/s; "
-                "engine/direct = %.2f\n",
-                cpuMotor, lista->size() * 1000.0 / cpuMotor, cpuDireto,
-                paginas * 1000.0 / cpuDireto, cpuMotor / cpuDireto);
-    std::printf("peak memory after layout + PDF: %ld MB\n", memoria);
-    std::printf("viewer shows page 1 (%dx%d) after %lld ms\n", primeira.width(), primeira.height(),
-                static_cast<long long>(msPrimeira));
-    return 0;
+    std::printf("engine: %zu pages, %lld ms\n", relatorio.paginas()->size(),
+                static_cast<long long>(relogio.elapsed()));
+    return relatorio.paginas()->size() == static_cast<size_t>(paginas) ? 0 : 1;
 }

@@ -3,15 +3,13 @@
 #include "framework/ArquivoSaida.h"
 #include "framework/Erros.h"
 #include "framework/report/ArquivoImpressao.h"
+#include "framework/report/Fontes.h"
 #include "framework/report/Medidas.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-
-#include <unordered_map>
 
 namespace pe::relatorio {
 
@@ -33,50 +31,15 @@ QPen caneta(double pesoPontos) {
     return pen;
 }
 
-// Fonts and their metrics, made once per font used on the pages being drawn.
-class Fontes {
-public:
-    const std::pair<QFont, QFontMetricsF>& de(const Fonte& f) {
-        const QString chave =
-            f.familia + u'|' + QString::number(f.pontos) + (f.negrito ? u'B' : u'R');
-        auto it = cache_.find(chave);
-        if (it == cache_.end()) {
-            const QFont fonte = fonteQt(f);
-            it = cache_.emplace(chave, std::make_pair(fonte, QFontMetricsF(fonte))).first;
-        }
-        return it->second;
-    }
-
-private:
-    std::unordered_map<QString, std::pair<QFont, QFontMetricsF>> cache_;
-};
-
 struct Pintor {
     QPainter& p;
     Fontes& fontes;
-    // Texts are single lines: placing the baseline by hand spares the painter a text layout
-    // per text, which dominates the time of long reports.
     void operator()(const TextoDesenho& t) const {
         if (t.texto.isEmpty())
             return;
-        const auto& [fonte, medidas] = fontes.de(t.fonte);
-        const QRectF caixa = emUnidades(t.caixa);
-        const double largura = medidas.horizontalAdvance(t.texto);
-        double x = caixa.left();
-        if (t.alinhamento & Qt::AlignHCenter)
-            x = caixa.center().x() - largura / 2;
-        else if (t.alinhamento & Qt::AlignRight)
-            x = caixa.right() - largura;
-        double y = caixa.top() + medidas.ascent();
-        if (t.alinhamento & Qt::AlignVCenter)
-            y = caixa.center().y() - (medidas.ascent() + medidas.descent()) / 2 + medidas.ascent();
-        else if (t.alinhamento & Qt::AlignBottom)
-            y = caixa.bottom() - medidas.descent();
-        if (p.font() != fonte)
-            p.setFont(fonte);
         if (p.pen().color() != Qt::black) // every pen of the page is black: lines need no change
             p.setPen(Qt::black);
-        p.drawText(QPointF(x, y), t.texto);
+        fontes.de(t.fonte).desenhar(p, emUnidades(t.caixa), t.alinhamento, t.texto);
     }
     void operator()(const LinhaDesenho& l) const {
         p.setPen(caneta(l.peso));
@@ -90,16 +53,26 @@ struct Pintor {
     void operator()(const ImagemDesenho& i) const { p.drawImage(emUnidades(i.caixa), i.imagem); }
 };
 
-// Paints pages onto a paged device whose painter starts at the paper's corner.
+void desenhar(QPainter& pintor, const Pagina& pagina, Fontes& fontes) {
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setRenderHint(QPainter::TextAntialiasing);
+    pintor.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const ObjetoDesenho& objeto : pagina.objetos)
+        std::visit(Pintor{pintor, fontes}, objeto);
+}
+
+// Paints pages onto a paged device whose painter starts at the paper's corner; the fonts are
+// made once for all of them.
 void pintarPaginas(QPainter& pintor, QPagedPaintDevice& dispositivo, const ListaPaginas& paginas,
                    int de, int ate, double resolucao) {
     const double escala = resolucao / unidadesPorPolegada;
+    Fontes fontes;
     for (int i = de; i <= ate; ++i) {
         if (i > de && !dispositivo.newPage())
             throw Erro(QStringLiteral("Não foi possível iniciar uma nova página."));
         pintor.save();
         pintor.scale(escala, escala);
-        desenharPagina(pintor, paginas[static_cast<size_t>(i)]);
+        desenhar(pintor, paginas[static_cast<size_t>(i)], fontes);
         pintor.restore();
     }
 }
@@ -107,12 +80,8 @@ void pintarPaginas(QPainter& pintor, QPagedPaintDevice& dispositivo, const Lista
 } // namespace
 
 void desenharPagina(QPainter& pintor, const Pagina& pagina) {
-    pintor.setRenderHint(QPainter::Antialiasing);
-    pintor.setRenderHint(QPainter::TextAntialiasing);
-    pintor.setRenderHint(QPainter::SmoothPixmapTransform);
     Fontes fontes;
-    for (const ObjetoDesenho& objeto : pagina.objetos)
-        std::visit(Pintor{pintor, fontes}, objeto);
+    desenhar(pintor, pagina, fontes);
 }
 
 QImage imagemPagina(const Pagina& pagina, double pixelsPorMm) {

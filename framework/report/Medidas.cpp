@@ -46,12 +46,12 @@ double alturaLinha(const Fonte& fonte) {
 }
 
 TextoEncaixado encaixar(const QString& texto, const Fonte& fonte, const QSizeF& caixa,
-                        Encaixe encaixe) {
+                        Encaixe encaixe, Fontes& fontes) {
     const double largura = mmParaUnidades(caixa.width());
     const double altura = mmParaUnidades(caixa.height());
-    const QFontMetricsF medidas(fonteQt(fonte));
-    const double natural = medidas.horizontalAdvance(texto);
-    const double alto = medidas.ascent() + medidas.descent();
+    const FonteCarregada& carregada = fontes.de(fonte);
+    const double natural = carregada.largura(texto);
+    const double alto = carregada.alturaTexto();
     if (natural <= largura && alto <= altura)
         return {texto, fonte};
 
@@ -67,25 +67,37 @@ TextoEncaixado encaixar(const QString& texto, const Fonte& fonte, const QSizeF& 
     for (tamanho = std::max(1, tamanho);; --tamanho) {
         Fonte menor = fonte;
         menor.pontos = pontosDe(tamanho);
-        const QFontMetricsF m(fonteQt(menor));
-        const bool cabeAltura = m.ascent() + m.descent() <= altura || tamanho == 1;
-        if (cabeAltura && m.horizontalAdvance(texto) <= largura)
+        const FonteCarregada& m = fontes.de(menor);
+        const bool cabeAltura = m.alturaTexto() <= altura || tamanho == 1;
+        if (cabeAltura && m.largura(texto) <= largura)
             return {texto, menor};
         if (cabeAltura && encaixe == Encaixe::ReduzirECortar && tamanho <= minimo)
-            return {m.elidedText(texto, Qt::ElideRight, largura), menor};
+            return {m.medidas().elidedText(texto, Qt::ElideRight, largura), menor};
         if (tamanho == 1)
             return {texto, menor};
     }
 }
 
 QStringList quebrarLinhas(const QString& texto, const Fonte& fonte, double largura) {
+    Fontes fontes;
+    return quebrarLinhas(texto, fonte, largura, fontes);
+}
+
+QStringList quebrarLinhas(const QString& texto, const Fonte& fonte, double largura,
+                          Fontes& fontes) {
     QStringList linhas;
     if (texto.isEmpty())
         return linhas;
-    const QFont f = fonteQt(fonte);
+    const double larguraUnidades = mmParaUnidades(largura);
+    // A one-line text that fits needs no line layout: it is its own only line.
+    if (!texto.contains(u'\n') && !texto.contains(u'\r') &&
+        fontes.de(fonte).largura(texto) <= larguraUnidades) {
+        linhas << texto.trimmed();
+        return linhas;
+    }
+    const QFont f = fontes.de(fonte).qfont();
     QTextOption opcao;
     opcao.setWrapMode(QTextOption::WordWrap);
-    const double larguraUnidades = mmParaUnidades(largura);
     QString normalizado = texto;
     normalizado.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (const QString& paragrafo : normalizado.split(QLatin1Char('\n'))) {

@@ -3,6 +3,7 @@
 // sized in it, so that a text measured during layout takes the same room on every device.
 
 #include "framework/report/Definicao.h"
+#include "framework/report/Fontes.h"
 
 #include <QFont>
 #include <QStringList>
@@ -44,10 +45,11 @@ struct TextoEncaixado {
 
 // The text and font that fit `caixa` (mm); a text that fits is returned unchanged.
 TextoEncaixado encaixar(const QString& texto, const Fonte& fonte, const QSizeF& caixa,
-                        Encaixe encaixe);
+                        Encaixe encaixe, Fontes& fontes);
 
 // Breaks a text into the lines that fit `largura` mm, at word boundaries; line feeds start new
 // lines. An empty text gives no line.
 QStringList quebrarLinhas(const QString& texto, const Fonte& fonte, double largura);
+QStringList quebrarLinhas(const QString& texto, const Fonte& fonte, double largura, Fontes& fontes);
 
 } // namespace pe::relatorio

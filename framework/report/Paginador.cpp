@@ -49,8 +49,8 @@ Encaixe encaixeDe(TipoElemento tipo) {
 }
 
 TextoDesenho encaixado(const QRectF& caixa, const Fonte& fonte, Qt::Alignment alinhamento,
-                       const QString& texto, Encaixe encaixe) {
-    TextoEncaixado e = encaixar(texto, fonte, caixa.size(), encaixe);
+                       const QString& texto, Encaixe encaixe, Fontes& fontes) {
+    TextoEncaixado e = encaixar(texto, fonte, caixa.size(), encaixe, fontes);
     return TextoDesenho{caixa, std::move(e.fonte), alinhamento, std::move(e.texto)};
 }
 
@@ -78,7 +78,7 @@ public:
             TextoDesenho& numero = std::get<TextoDesenho>(paginas_[pagina].objetos[objeto]);
             numero = encaixado(numero.caixa, numero.fonte, numero.alinhamento,
                                descricaoPagina(static_cast<int>(pagina) + 1, total),
-                               encaixeDe(TipoElemento::DescricaoPagina));
+                               encaixeDe(TipoElemento::DescricaoPagina), fontes_);
         }
         return std::move(paginas_);
     }
@@ -106,8 +106,10 @@ private:
             const Elemento& e = b.elementos[i];
             if (!e.visivel || e.tipo != TipoElemento::MemoDados)
                 continue;
-            pronta.linhasMemo[i] = quebrarLinhas(textoDe(e, dados), e.fonte, e.caixa.width());
-            const double alturaTexto = pronta.linhasMemo[i].size() * alturaLinha(e.fonte);
+            pronta.linhasMemo[i] =
+                quebrarLinhas(textoDe(e, dados), e.fonte, e.caixa.width(), fontes_);
+            const double alturaTexto = pronta.linhasMemo[i].size() *
+                                       unidadesParaMm(fontes_.de(e.fonte).medidas().lineSpacing());
             const double folgaAbaixo = std::max(0.0, b.altura - e.caixa.bottom());
             pronta.altura =
                 std::max(pronta.altura,
@@ -131,21 +133,21 @@ private:
             case TipoElemento::Rotulo:
             case TipoElemento::TextoDados:
             case TipoElemento::DataHora:
-                pagina.objetos.emplace_back(
-                    encaixado(caixa, e.fonte, e.alinhamento, textoDe(e, dados), encaixeDe(e.tipo)));
+                pagina.objetos.emplace_back(encaixado(
+                    caixa, e.fonte, e.alinhamento, textoDe(e, dados), encaixeDe(e.tipo), fontes_));
                 break;
             case TipoElemento::DescricaoPagina:
                 numerosPagina_.emplace_back(paginas_.size() - 1, pagina.objetos.size());
                 pagina.objetos.emplace_back(TextoDesenho{caixa, e.fonte, e.alinhamento, QString()});
                 break;
             case TipoElemento::MemoDados: {
-                const double passo = alturaLinha(e.fonte);
+                const double passo = unidadesParaMm(fontes_.de(e.fonte).medidas().lineSpacing());
                 const Qt::Alignment horizontal = e.alinhamento & Qt::AlignHorizontal_Mask;
                 double y = caixa.top();
                 for (const QString& linha : pronta.linhasMemo[i]) {
                     pagina.objetos.emplace_back(
                         encaixado(QRectF(caixa.left(), y, caixa.width(), passo), e.fonte,
-                                  horizontal | Qt::AlignTop, linha, encaixeDe(e.tipo)));
+                                  horizontal | Qt::AlignTop, linha, encaixeDe(e.tipo), fontes_));
                     y += passo;
                 }
                 break;
@@ -306,6 +308,7 @@ private:
     std::vector<std::pair<Banda*, Pipeline*>> repetir_; // open group headers shown on new pages
     std::vector<bool> niveisAbertos_;
     std::vector<std::pair<size_t, size_t>> numerosPagina_; // page, object
+    mutable Fontes fontes_;
 };
 
 } // namespace

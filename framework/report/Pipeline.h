@@ -31,10 +31,12 @@ public:
 class PipelineMemoria : public Pipeline {
 public:
     explicit PipelineMemoria(const QList<QVariantMap>& linhas = {});
+    explicit PipelineMemoria(QList<QVariantMap>&& linhas);
 
     // Replaces the rows (a band event may reload a sub-report's data this way) and goes to the
-    // first row.
+    // first row. Rows handed over whose names are upper case already are kept, not copied.
     void definirLinhas(const QList<QVariantMap>& linhas);
+    void definirLinhas(QList<QVariantMap>&& linhas);
 
     int contagem() const override { return static_cast<int>(linhas_.size()); }
     int posicao() const override { return posicao_; }
