@@ -31,35 +31,50 @@ QPen caneta(double pesoPontos) {
     return pen;
 }
 
-struct Pintor {
-    QPainter& p;
-    Fontes& fontes;
-    void operator()(const TextoDesenho& t) const {
-        if (t.texto.isEmpty())
-            return;
-        if (p.pen().color() != Qt::black) // every pen of the page is black: lines need no change
-            p.setPen(Qt::black);
-        fontes.de(t.fonte).desenhar(p, emUnidades(t.caixa), t.alinhamento, t.texto);
+// Draws what it is handed, setting the pen only when the line weight changes: every pen of a
+// page is black, so texts need no pen of their own.
+class Pintor : public VisitaDesenho {
+public:
+    Pintor(QPainter& p, Fontes& fontes) : p_(p), fontes_(fontes) {
+        p_.setRenderHint(QPainter::Antialiasing);
+        p_.setRenderHint(QPainter::TextAntialiasing);
+        p_.setRenderHint(QPainter::SmoothPixmapTransform);
+        p_.setPen(Qt::black);
+        p_.setBrush(Qt::NoBrush);
     }
-    void operator()(const LinhaDesenho& l) const {
-        p.setPen(caneta(l.peso));
-        p.drawLine(emUnidades(l.linha.p1()), emUnidades(l.linha.p2()));
+    void texto(const TextoVista& t) override {
+        if (!t.texto.isEmpty())
+            fontes_.de(t.fonte).desenhar(p_, emUnidades(t.caixa), t.alinhamento, t.texto);
     }
-    void operator()(const RetanguloDesenho& r) const {
-        p.setPen(caneta(r.peso));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(emUnidades(r.caixa));
+    void linha(const LinhaDesenho& l) override {
+        usarPeso(l.peso);
+        p_.drawLine(emUnidades(l.linha.p1()), emUnidades(l.linha.p2()));
     }
-    void operator()(const ImagemDesenho& i) const { p.drawImage(emUnidades(i.caixa), i.imagem); }
-};
+    void retangulo(const RetanguloDesenho& r) override {
+        usarPeso(r.peso);
+        p_.drawRect(emUnidades(r.caixa));
+    }
+    void imagem(const ImagemDesenho& i) override { p_.drawImage(emUnidades(i.caixa), i.imagem); }
 
-void desenhar(QPainter& pintor, const Pagina& pagina, Fontes& fontes) {
-    pintor.setRenderHint(QPainter::Antialiasing);
-    pintor.setRenderHint(QPainter::TextAntialiasing);
-    pintor.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const ObjetoDesenho& objeto : pagina.objetos)
-        std::visit(Pintor{pintor, fontes}, objeto);
-}
+    void operator()(const TextoDesenho& t) {
+        texto(TextoVista{t.caixa, t.fonte, t.alinhamento, t.texto});
+    }
+    void operator()(const LinhaDesenho& l) { linha(l); }
+    void operator()(const RetanguloDesenho& r) { retangulo(r); }
+    void operator()(const ImagemDesenho& i) { imagem(i); }
+
+private:
+    void usarPeso(double peso) {
+        if (peso == peso_)
+            return;
+        peso_ = peso;
+        p_.setPen(caneta(peso));
+    }
+
+    QPainter& p_;
+    Fontes& fontes_;
+    double peso_ = -1;
+};
 
 // Paints pages onto a paged device whose painter starts at the paper's corner; the fonts are
 // made once for all of them.
@@ -72,7 +87,8 @@ void pintarPaginas(QPainter& pintor, QPagedPaintDevice& dispositivo, const Lista
             throw Erro(QStringLiteral("Não foi possível iniciar uma nova página."));
         pintor.save();
         pintor.scale(escala, escala);
-        desenhar(pintor, paginas[static_cast<size_t>(i)], fontes);
+        Pintor visita(pintor, fontes);
+        paginas.percorrer(static_cast<size_t>(i), fontes, visita);
         pintor.restore();
     }
 }
@@ -81,7 +97,9 @@ void pintarPaginas(QPainter& pintor, QPagedPaintDevice& dispositivo, const Lista
 
 void desenharPagina(QPainter& pintor, const Pagina& pagina) {
     Fontes fontes;
-    desenhar(pintor, pagina, fontes);
+    Pintor visita(pintor, fontes);
+    for (const ObjetoDesenho& objeto : pagina.objetos)
+        std::visit(visita, objeto);
 }
 
 QImage imagemPagina(const Pagina& pagina, double pixelsPorMm) {

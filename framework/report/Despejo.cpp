@@ -50,9 +50,10 @@ QString despejar(const ListaPaginas& paginas) {
     QString texto;
     QTextStream saida(&texto);
     for (size_t i = 0; i < paginas.size(); ++i) {
-        saida << "pagina " << i + 1 << ' ' << n(paginas[i].tamanho.width()) << 'x'
-              << n(paginas[i].tamanho.height()) << '\n';
-        for (const ObjetoDesenho& objeto : paginas[i].objetos)
+        const Pagina pagina = paginas[i];
+        saida << "pagina " << i + 1 << ' ' << n(pagina.tamanho.width()) << 'x'
+              << n(pagina.tamanho.height()) << '\n';
+        for (const ObjetoDesenho& objeto : pagina.objetos)
             std::visit(Escritor{saida}, objeto);
     }
     return texto;

@@ -73,13 +73,6 @@ public:
         if (Pipeline* mestre = d_.corpo.dados; mestre && mestre->fim() && mestre->contagem() > 0)
             mestre->irPara(mestre->contagem() - 1);
         fecharPagina();
-        const int total = static_cast<int>(paginas_.size());
-        for (const auto& [pagina, objeto] : numerosPagina_) {
-            TextoDesenho& numero = std::get<TextoDesenho>(paginas_[pagina].objetos[objeto]);
-            numero = encaixado(numero.caixa, numero.fonte, numero.alinhamento,
-                               descricaoPagina(static_cast<int>(pagina) + 1, total),
-                               encaixeDe(TipoElemento::DescricaoPagina), fontes_);
-        }
         return std::move(paginas_);
     }
 
@@ -119,7 +112,7 @@ private:
     }
 
     void colocar(const BandaPronta& pronta, const Pipeline* dados, double topo) {
-        Pagina& pagina = paginas_.back();
+        ListaPaginas& pagina = paginas_;
         const QPointF origem(area_.left(), topo);
         for (size_t i = 0; i < pronta.banda->elementos.size(); ++i) {
             const Elemento& e = pronta.banda->elementos[i];
@@ -133,21 +126,20 @@ private:
             case TipoElemento::Rotulo:
             case TipoElemento::TextoDados:
             case TipoElemento::DataHora:
-                pagina.objetos.emplace_back(encaixado(
-                    caixa, e.fonte, e.alinhamento, textoDe(e, dados), encaixeDe(e.tipo), fontes_));
+                pagina.acrescentar(encaixado(caixa, e.fonte, e.alinhamento, textoDe(e, dados),
+                                             encaixeDe(e.tipo), fontes_));
                 break;
             case TipoElemento::DescricaoPagina:
-                numerosPagina_.emplace_back(paginas_.size() - 1, pagina.objetos.size());
-                pagina.objetos.emplace_back(TextoDesenho{caixa, e.fonte, e.alinhamento, QString()});
+                pagina.acrescentarNumeroPagina(caixa, e.fonte, e.alinhamento);
                 break;
             case TipoElemento::MemoDados: {
                 const double passo = unidadesParaMm(fontes_.de(e.fonte).medidas().lineSpacing());
                 const Qt::Alignment horizontal = e.alinhamento & Qt::AlignHorizontal_Mask;
                 double y = caixa.top();
                 for (const QString& linha : pronta.linhasMemo[i]) {
-                    pagina.objetos.emplace_back(
-                        encaixado(QRectF(caixa.left(), y, caixa.width(), passo), e.fonte,
-                                  horizontal | Qt::AlignTop, linha, encaixeDe(e.tipo), fontes_));
+                    pagina.acrescentar(encaixado(QRectF(caixa.left(), y, caixa.width(), passo),
+                                                 e.fonte, horizontal | Qt::AlignTop, linha,
+                                                 encaixeDe(e.tipo), fontes_));
                     y += passo;
                 }
                 break;
@@ -168,15 +160,15 @@ private:
                     linha = QLineF(caixa.topRight(), caixa.bottomRight());
                     break;
                 }
-                pagina.objetos.emplace_back(LinhaDesenho{linha, e.peso});
+                pagina.acrescentar(LinhaDesenho{linha, e.peso});
                 break;
             }
             case TipoElemento::Forma:
-                pagina.objetos.emplace_back(RetanguloDesenho{caixa, e.peso});
+                pagina.acrescentar(RetanguloDesenho{caixa, e.peso});
                 break;
             case TipoElemento::Imagem:
                 if (!e.imagem.isNull())
-                    pagina.objetos.emplace_back(
+                    pagina.acrescentar(
                         ImagemDesenho{ajustarProporcional(e.imagem.size(), caixa), e.imagem});
                 break;
             }
@@ -196,7 +188,7 @@ private:
     double alturaRodape() const { return d_.rodapePagina.visivel ? d_.rodapePagina.altura : 0; }
 
     void abrirPagina() {
-        paginas_.push_back(Pagina{d_.pagina.tamanho(), {}});
+        paginas_.abrirPagina(d_.pagina.tamanho());
         y_ = area_.top();
         imprimirFixa(d_.cabecalhoPagina, y_);
         if (d_.cabecalhoPagina.visivel)
@@ -210,7 +202,10 @@ private:
         inicioCorpo_ = y_;
     }
 
-    void fecharPagina() { imprimirFixa(d_.rodapePagina, area_.bottom() - alturaRodape()); }
+    void fecharPagina() {
+        imprimirFixa(d_.rodapePagina, area_.bottom() - alturaRodape());
+        paginas_.fecharPagina();
+    }
 
     void novaPagina() {
         fecharPagina();
@@ -307,7 +302,6 @@ private:
     double inicioCorpo_ = 0;
     std::vector<std::pair<Banda*, Pipeline*>> repetir_; // open group headers shown on new pages
     std::vector<bool> niveisAbertos_;
-    std::vector<std::pair<size_t, size_t>> numerosPagina_; // page, object
     mutable Fontes fontes_;
 };
 

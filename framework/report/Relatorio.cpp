@@ -8,6 +8,7 @@ namespace pe::relatorio {
 Relatorio::Relatorio(QObject* pai) : QObject(pai) {}
 
 PaginasProntas Relatorio::gerarPaginas(const QDateTime& momento) {
+    paginas_.reset(); // the last run's pages need not live through this one's layout
     paginas_ = std::make_shared<const ListaPaginas>(paginar(definicao_, momento));
     return paginas_;
 }

@@ -111,7 +111,7 @@ void TppViewer::setZoomPercentage(int percentual) {
 
 QSizeF TppViewer::tamanhoPaginaMm() const {
     if (PageCount() > 0)
-        return (*paginas_)[static_cast<size_t>(indice_)].tamanho;
+        return paginas_->tamanho(static_cast<size_t>(indice_));
     return ConfiguracaoPagina().tamanho();
 }
 
