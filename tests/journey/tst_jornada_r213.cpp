@@ -53,7 +53,8 @@ Amostra amostrar(const QImage& imagem, const QRect& faixa) {
 
 class Tela {
 public:
-    explicit Tela(QString tela) : tela_(std::move(tela)) {}
+    // Windows are looked for among those of process `pid` only.
+    Tela(QString tela, qint64 pid) : tela_(std::move(tela)), pid_(QString::number(pid)) {}
 
     // Runs an X tool on the display; its standard output, trimmed.
     QString rodar(const QString& programa, const QStringList& argumentos, int espera = 20000) {
@@ -70,24 +71,12 @@ public:
         return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
     }
 
-    // The first visible window with exactly this title, waiting for it.
+    // The first visible window of the program with exactly this title, waiting for it.
     QString janela(const QString& titulo, int espera = 20000) {
-        const QString ids =
-            rodar(QStringLiteral("xdotool"),
-                  {QStringLiteral("search"), QStringLiteral("--sync"),
-                   QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                   QLatin1Char('^') + QRegularExpression::escape(titulo) + QLatin1Char('$')},
-                  espera);
-        return ids.section(QLatin1Char('\n'), 0, 0);
+        return procurar(titulo, true, espera).section(QLatin1Char('\n'), 0, 0);
     }
 
-    bool existe(const QString& titulo) {
-        return !rodar(QStringLiteral("xdotool"),
-                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                       QStringLiteral("--name"),
-                       QLatin1Char('^') + QRegularExpression::escape(titulo) + QLatin1Char('$')})
-                    .isEmpty();
-    }
+    bool existe(const QString& titulo) { return !procurar(titulo, false, 20000).isEmpty(); }
 
     void focar(const QString& id) {
         rodar(QStringLiteral("xdotool"),
@@ -122,7 +111,22 @@ public:
     void guardarTela(const QString& nome) { captura(QStringLiteral("root")).save(nome); }
 
 private:
+    QString procurar(const QString& titulo, bool esperar, int espera) {
+        QStringList argumentos{QStringLiteral("search"),
+                               QStringLiteral("--all"),
+                               QStringLiteral("--onlyvisible"),
+                               QStringLiteral("--pid"),
+                               pid_,
+                               QStringLiteral("--name"),
+                               QLatin1Char('^') + QRegularExpression::escape(titulo) +
+                                   QLatin1Char('$')};
+        if (esperar)
+            argumentos.insert(1, QStringLiteral("--sync"));
+        return rodar(QStringLiteral("xdotool"), argumentos, espera);
+    }
+
     QString tela_;
+    QString pid_;
 };
 
 } // namespace
@@ -202,7 +206,7 @@ private Q_SLOTS:
             }
         } encerrar{hospedeiro};
 
-        Tela x(tela);
+        Tela x(tela, hospedeiro.processId());
         // On failure the whole screen is kept beside the test for a person to look at.
         const auto falhou = [&x](const char* etapa) {
             const QString arquivo = QDir::current().absoluteFilePath(
