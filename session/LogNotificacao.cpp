@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QStringConverter>
 
+#include <unistd.h>
+
 namespace pe {
 
 namespace {
@@ -31,7 +33,22 @@ QString dataHora(const QDateTime& agora) {
 
 QString pastaLog() {
     const QString executavel = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return QFileInfo(executavel).absolutePath() + QStringLiteral("/LogPDV/");
+    return escolherPastaLog(QFileInfo(executavel).absolutePath());
+}
+
+QString escolherPastaLog(const QString& pastaExecutavel) {
+    const QString aoLado = pastaExecutavel + QStringLiteral("/LogPDV/");
+    if (QDir().mkpath(aoLado) && ::access(QFile::encodeName(aoLado).constData(), W_OK) == 0)
+        return aoLado;
+    return pastaEstadoLog();
+}
+
+QString pastaEstadoLog() {
+    // The XDG rule: only an absolute path counts.
+    QString estado = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(estado))
+        estado = QDir::homePath() + QStringLiteral("/.local/state");
+    return estado + QStringLiteral("/preembarque/LogPDV/");
 }
 
 void gravarNotificacao(const QString& pasta, const QDateTime& agora, const QString& msg,

@@ -15,8 +15,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The folder of the process's executable (/proc/self/exe) followed by "LogPDV/".
+// The log folder of this process: escolherPastaLog() for the folder of its executable
+// (/proc/self/exe).
 QString pastaLog();
+
+// "LogPDV/" inside `pastaExecutavel` when it can be created and written there; otherwise (an
+// installed program, whose folder its users cannot write) pastaEstadoLog().
+QString escolherPastaLog(const QString& pastaExecutavel);
+
+// The user's state folder for the log: $XDG_STATE_HOME/preembarque/LogPDV/, by default
+// ~/.local/state/preembarque/LogPDV/.
+QString pastaEstadoLog();
 
 // Appends `msg` to the day's file of `pasta` for the moment `agora`: a message containing
 // "INICIO" as it is, one containing "FIM" as it is followed by an empty line, any other

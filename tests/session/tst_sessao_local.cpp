@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(pe::TipoMapeado)
 
@@ -65,6 +66,10 @@ private Q_SLOTS:
     void logSeparadoresDoLocal();
     void logFalhas();
     void saveLogAoLadoDoExecutavel();
+    void pastaDoLog_data();
+    void pastaDoLog();
+    void pastaDeEstado_data();
+    void pastaDeEstado();
 };
 
 void TstSessaoLocal::parametrosSemDistinguirCaixa() {
@@ -329,6 +334,67 @@ void TstSessaoLocal::saveLogAoLadoDoExecutavel() {
     const QByteArray conteudo = ler(arquivo);
     QDir(pasta).removeRecursively();
     QVERIFY2(conteudo.endsWith(" - mensagem\r\n"), conteudo.constData());
+}
+
+void TstSessaoLocal::pastaDoLog_data() {
+    QTest::addColumn<QString>("executavel"); // the executable's folder, under a scratch folder
+    QTest::addColumn<bool>("somenteLeitura");
+    QTest::addColumn<bool>("aoLado"); // the log stays beside the executable
+    QTest::newRow("pasta gravável") << "bin" << false << true;
+    QTest::newRow("LogPDV já existe") << "com-log" << false << true;
+    // An installed program: /usr/bin cannot be written by its users.
+    QTest::newRow("pasta somente leitura") << "bin" << true << false;
+    QTest::newRow("um arquivo no caminho") << "arquivo/bin" << false << false;
+}
+
+void TstSessaoLocal::pastaDoLog() {
+    QFETCH(QString, executavel);
+    QFETCH(bool, somenteLeitura);
+    QFETCH(bool, aoLado);
+    if (somenteLeitura && ::geteuid() == 0)
+        QSKIP("root writes into a read-only folder");
+    QTemporaryDir base;
+    QVERIFY(QDir(base.path()).mkpath("bin") && QDir(base.path()).mkpath("com-log/LogPDV"));
+    QFile obstaculo(base.filePath("arquivo"));
+    QVERIFY(obstaculo.open(QIODevice::WriteOnly));
+    obstaculo.close();
+    const QString pastaExecutavel = base.filePath(executavel);
+    if (somenteLeitura)
+        QVERIFY(QFile::setPermissions(pastaExecutavel, QFile::ReadOwner | QFile::ExeOwner));
+    qputenv("XDG_STATE_HOME", base.filePath("estado").toUtf8());
+
+    const QString pasta = pe::escolherPastaLog(pastaExecutavel);
+    QFile::setPermissions(pastaExecutavel, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qunsetenv("XDG_STATE_HOME");
+    QCOMPARE(pasta,
+             aoLado ? pastaExecutavel + "/LogPDV/" : base.filePath("estado/preembarque/LogPDV/"));
+}
+
+void TstSessaoLocal::pastaDeEstado_data() {
+    QTest::addColumn<QByteArray>("xdgStateHome"); // empty: unset
+    QTest::addColumn<QString>("esperada");
+    QTest::newRow("XDG_STATE_HOME")
+        << QByteArray("/var/tmp/estado") << "/var/tmp/estado/preembarque/LogPDV/";
+    QTest::newRow("sem XDG_STATE_HOME")
+        << QByteArray() << "/home/u/.local/state/preembarque/LogPDV/";
+    // The XDG rule: a relative path is invalid and ignored.
+    QTest::newRow("caminho relativo")
+        << QByteArray("estado") << "/home/u/.local/state/preembarque/LogPDV/";
+}
+
+void TstSessaoLocal::pastaDeEstado() {
+    QFETCH(QByteArray, xdgStateHome);
+    QFETCH(QString, esperada);
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", "/home/u");
+    if (xdgStateHome.isEmpty())
+        qunsetenv("XDG_STATE_HOME");
+    else
+        qputenv("XDG_STATE_HOME", xdgStateHome);
+    const QString pasta = pe::pastaEstadoLog();
+    qputenv("HOME", home);
+    qunsetenv("XDG_STATE_HOME");
+    QCOMPARE(pasta, esperada);
 }
 
 QTEST_GUILESS_MAIN(TstSessaoLocal)
