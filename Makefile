@@ -1,5 +1,5 @@
-# The two commands of the README. Everything else is CMake.
-.PHONY: demo test build
+# The commands of the README. Everything else is CMake.
+.PHONY: demo test build package
 
 build:
 	scripts/deps.sh
@@ -11,3 +11,6 @@ demo: build
 
 test:
 	scripts/test.sh
+
+package: build
+	cmake --build build --target package

@@ -12,6 +12,11 @@ endif()
 target_compile_definitions(pe_options INTERFACE QT_NO_KEYWORDS_FOR_SIGNALS_SLOTS_IN_HEADERS
                                                 QT_USE_QSTRINGBUILDER)
 
+# "Versao.h": the one place a program reads its version from.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/Versao.h.in ${PROJECT_BINARY_DIR}/gerado/Versao.h @ONLY)
+add_library(pe_versao INTERFACE)
+target_include_directories(pe_versao INTERFACE ${PROJECT_BINARY_DIR}/gerado)
+
 # pe_add_library(NAME SOURCES ... [LIBS ...]): a static, position-independent part of the module.
 function(pe_add_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

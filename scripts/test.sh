@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: a normal build, then the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then a bounded fuzz run of the login text parser. PostgreSQL tests
-# run on a throwaway cluster that this script starts and stops.
+# UndefinedBehaviorSanitizer, then a bounded fuzz run of the login text parser, then the Debian
+# packages. PostgreSQL tests run on a throwaway cluster that this script starts and stops.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 cd "$raiz"
@@ -66,3 +66,6 @@ cmake --build build-fuzz -j2 --target fuzz_texto_login
 ctest --test-dir build-fuzz --output-on-failure
 
 ctest --test-dir build --output-on-failure -j2
+
+# The Debian packages, made from the normal build and used from a scratch root.
+scripts/test-pacote.sh build

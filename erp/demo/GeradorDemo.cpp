@@ -19,6 +19,9 @@ namespace {
 
 // The plant's calendar: slaughter on day S, deboning and packing on S+1, invoicing on S+2.
 const QDate kInicio(2026, 11, 30);
+
+const QString faseDados = QStringLiteral("gerando os dados de demonstração");
+const QString faseEstatisticas = QStringLiteral("calculando as estatísticas");
 constexpr int kDiasPorSemana = 7;
 
 // Destinations. Animals that fail a stage are classified for the home market.
@@ -276,11 +279,15 @@ public:
                           {"id_item_pedido_lote", "sequencial_item_pedido", "sequencial_produto"}) {
     }
 
-    void gerar(int escala) {
+    void gerar(int escala, const AvisoProgresso& progresso) {
         cadastros();
-        for (int dia = 0; dia < escala * kDiasPorSemana; ++dia) {
+        const int dias = escala * kDiasPorSemana;
+        for (int dia = 0; dia < dias; ++dia) {
             for (const Empresa& empresa : kEmpresas) {
                 diaDeAbate(empresa, kInicio.addDays(dia));
+            }
+            if (progresso) {
+                progresso(faseDados, dia + 1, dias);
             }
         }
         for (Insercao* insercao :
@@ -484,11 +491,14 @@ private:
 
 } // namespace
 
-void gerarDadosDemoNaTransacao(QSqlDatabase banco, int escala) {
+void gerarDadosDemoNaTransacao(QSqlDatabase banco, int escala, const AvisoProgresso& progresso) {
     if (escala < 1) {
         throw Erro(QStringLiteral("escala inválida: %1").arg(escala));
     }
-    Gerador(banco).gerar(escala);
+    Gerador(banco).gerar(escala, progresso);
+    if (progresso) {
+        progresso(faseEstatisticas, 0, 1);
+    }
     // Fresh statistics: without them the planner joins these volumes blindly. On SQLite the
     // schemas are the main file attached again, so the main database holds them all.
     QSqlQuery analise(banco);
@@ -496,10 +506,13 @@ void gerarDadosDemoNaTransacao(QSqlDatabase banco, int escala) {
     if (!analise.exec(sqlite ? QStringLiteral("ANALYZE main") : QStringLiteral("ANALYZE"))) {
         throw Erro(analise.lastError().text());
     }
+    if (progresso) {
+        progresso(faseEstatisticas, 1, 1);
+    }
 }
 
-void gerarDadosDemo(QSqlDatabase banco, int escala) {
-    emUmaTransacao(banco, [&] { gerarDadosDemoNaTransacao(banco, escala); });
+void gerarDadosDemo(QSqlDatabase banco, int escala, const AvisoProgresso& progresso) {
+    emUmaTransacao(banco, [&] { gerarDadosDemoNaTransacao(banco, escala, progresso); });
 }
 
 EmbarqueDemo embarqueDemo() {

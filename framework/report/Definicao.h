@@ -104,7 +104,8 @@ struct ConfiguracaoPagina {
 
 struct Definicao {
     ConfiguracaoPagina pagina;
-    QString nomeTrabalho = QStringLiteral("Report");
+    QString nomeTrabalho = QStringLiteral("Report");    // the printer's job name
+    QString titulo = QStringLiteral("Report");          // the title a PDF file carries
     QString formatoData = QStringLiteral("dd/MM/yyyy"); // dates without a format of their own
     Banda cabecalhoPagina;
     Banda rodapePagina;

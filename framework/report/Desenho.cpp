@@ -1,5 +1,6 @@
 #include "framework/report/Desenho.h"
 
+#include "Versao.h"
 #include "framework/ArquivoSaida.h"
 #include "framework/Erros.h"
 #include "framework/report/ArquivoImpressao.h"
@@ -120,7 +121,7 @@ void gravarPdf(const ListaPaginas& paginas, const ConfiguracaoPagina& configurac
     {
         QPdfWriter escritor(&arquivo.dispositivo());
         escritor.setTitle(titulo);
-        escritor.setCreator(QStringLiteral("VELMORET Software"));
+        escritor.setCreator(QStringLiteral("VELMORET Software - preembarque " PE_VERSAO));
         escritor.setResolution(static_cast<int>(unidadesPorPolegada));
         escritor.setPageLayout(configuracao.layoutQt());
         QPainter pintor;

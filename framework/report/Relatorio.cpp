@@ -23,7 +23,7 @@ void Relatorio::PrintToDevices(QWidget* pai) {
         imprimirComDialogo(*paginas, definicao_.pagina, definicao_.nomeTrabalho, pai);
         break;
     case Dispositivo::Arquivo:
-        gravarPdf(*paginas, definicao_.pagina, definicao_.nomeTrabalho, arquivo_);
+        gravarPdf(*paginas, definicao_.pagina, definicao_.titulo, arquivo_);
         break;
     }
 }

@@ -255,6 +255,7 @@ RelatorioR213::RelatorioR213(BuscaLogo buscarLogo)
     : buscarLogo_(buscarLogo ? std::move(buscarLogo) : BuscaLogo(&pe::GetLogoEmpresa)) {
     Definicao& d = ppRelatorio_.definicao();
     d.nomeTrabalho = QStringLiteral("Report");
+    d.titulo = QStringLiteral("Relatório Controle Pré Embarque");
     d.pagina.papel = QPageSize::A4;
     d.pagina.orientacao = QPageLayout::Landscape;
     d.pagina.margens = QMarginsF(6.35, 6.35, 6.35, 6.35);

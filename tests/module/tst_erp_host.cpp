@@ -5,10 +5,13 @@
 #include "BancoModulo.h"
 #include "CapturaErro.h"
 #include "JanelaHospedeiro.h"
+#include "Versao.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
 
 #include <dlfcn.h>
@@ -20,6 +23,7 @@ class TstErpHost : public QObject {
 private Q_SLOTS:
     void loginDigitado_data() { pe::teste::adicionarDialetos(); }
     void loginDigitado();
+    void versaoNaBarraDeStatus();
 };
 
 namespace {
@@ -89,6 +93,17 @@ void TstErpHost::loginDigitado() {
     QVERIFY(!filho<QPushButton>(janela, "conectar")->isEnabled());
     QVERIFY(!filho<QPushButton>(janela, "trocarEmpresa")->isEnabled());
     QVERIFY(!filho<QPushButton>(janela, "r213Modal")->isEnabled());
+}
+
+// An administrator reads the running version off the window, next to the module's messages.
+void TstErpHost::versaoNaBarraDeStatus() {
+    JanelaHospedeiro janela(QStringLiteral(PE_MODULO_SO));
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    const auto* versao = filho<QLabel>(janela, "versao");
+    QVERIFY(janela.statusBar()->isAncestorOf(versao));
+    QVERIFY(versao->isVisible());
+    QCOMPARE(versao->text(), QStringLiteral("preembarque " PE_VERSAO));
 }
 
 QTEST_MAIN(TstErpHost)

@@ -159,30 +159,32 @@ void TstComandoR213::csv() {
 void TstComandoR213::entradaInvalida_data() {
     QTest::addColumn<QStringList>("opcoes");
     QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<int>("status"); // 1 a failure, 2 a wrong call (the help follows)
     const QStringList dia{"--data", "12/12/2026"};
     QTest::newRow("empresa desconhecida")
-        << (QStringList{"--empresa", "99", "--destino", "10"} + dia) << "empresa desconhecida";
+        << (QStringList{"--empresa", "99", "--destino", "10"} + dia) << "empresa desconhecida" << 1;
     QTest::newRow("empresa sem permissao")
-        << (QStringList{"--empresa", "2", "--destino", "10"} + dia) << "empresa desconhecida";
-    QTest::newRow("sem destino") << (QStringList{"--empresa", "1"} + dia) << "falta --destino";
+        << (QStringList{"--empresa", "2", "--destino", "10"} + dia) << "empresa desconhecida" << 1;
+    QTest::newRow("sem destino") << (QStringList{"--empresa", "1"} + dia) << "falta --destino" << 2;
     QTest::newRow("destino desconhecido")
-        << (QStringList{"--empresa", "1", "--destino", "77"} + dia) << "destino desconhecido";
+        << (QStringList{"--empresa", "1", "--destino", "77"} + dia) << "destino desconhecido" << 1;
     QTest::newRow("data invalida")
         << QStringList{"--empresa", "1", "--data", "31/02/2026", "--destino", "10"}
-        << "data inválida";
+        << "data inválida" << 2;
     QTest::newRow("data em outro formato")
         << QStringList{"--empresa", "1", "--data", "2026-12-12", "--destino", "10"}
-        << "data inválida";
+        << "data inválida" << 2;
     QTest::newRow("empresa nao numerica")
-        << (QStringList{"--empresa", "um", "--destino", "10"} + dia) << "--empresa não é";
+        << (QStringList{"--empresa", "um", "--destino", "10"} + dia) << "--empresa não é" << 2;
     QTest::newRow("banco inacessivel")
         << (QStringList{"--empresa", "1", "--destino", "10", "--servidor-ausente"} + dia)
-        << "erp.sqlite";
+        << "erp.sqlite" << 1;
 }
 
 void TstComandoR213::entradaInvalida() {
     QFETCH(QStringList, opcoes);
     QFETCH(QString, mensagem);
+    QFETCH(int, status);
     const BancoTeste banco(Dialeto::Sqlite);
     const Ambiente ambiente(banco);
     QString login = ambiente.login();
@@ -193,13 +195,19 @@ void TstComandoR213::entradaInvalida() {
         arquivo.write("SERVER NAME=sqlite:/nao/existe/erp.sqlite\nUSER NAME=x\nPASSWORD=y\n");
     }
     ErroCapturado erro;
-    const int status =
+    const int saida =
         ambiente.executar(QStringList{"--login", login, "--json", ambiente.saida()} + opcoes);
     const QString texto = erro.texto();
-    QCOMPARE(status, 1);
+    QCOMPARE(saida, status);
     QVERIFY(!QFile::exists(ambiente.saida()));
-    QVERIFY2(texto.startsWith("preembarque r213: ") && texto.contains(mensagem), qPrintable(texto));
-    QCOMPARE(texto.count(QLatin1Char('\n')), 1);
+    const QString primeira = texto.section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(primeira.startsWith("preembarque r213: ") && primeira.contains(mensagem),
+             qPrintable(texto));
+    if (status == 1)
+        QCOMPARE(texto.count(QLatin1Char('\n')), 1);
+    else
+        QVERIFY2(texto.section(QLatin1Char('\n'), 1).contains("Uso: preembarque r213"),
+                 qPrintable(texto));
 }
 
 // Where the output goes: devices stay devices, a failing standard output is an error, another

@@ -1,5 +1,6 @@
 #include "JanelaHospedeiro.h"
 
+#include "Versao.h"
 #include "module/TextoLogin.h"
 
 #include <QAction>
@@ -95,6 +96,9 @@ JanelaHospedeiro::JanelaHospedeiro(const QString& caminhoModulo, QWidget* parent
 
     situacao_ = new QLabel(this);
     statusBar()->addWidget(situacao_, 1);
+    auto* versao = new QLabel(QStringLiteral("preembarque " PE_VERSAO), this);
+    versao->setObjectName(QStringLiteral("versao"));
+    statusBar()->addPermanentWidget(versao);
 
     connect(conectar_, &QPushButton::clicked, this, &JanelaHospedeiro::conectar);
     connect(trocarEmpresa_, &QPushButton::clicked, this, &JanelaHospedeiro::trocarEmpresa);

@@ -7,19 +7,34 @@
 // The password is typed into the window or read from the login file, never from the command line.
 
 #include "JanelaHospedeiro.h"
+#include "Versao.h"
 
 #include "framework/Idioma.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
 
+namespace {
+
+// The installed module beside an installed erp-host, else the one of the build tree.
+QString moduloPadrao() {
+    const QString instalado = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                              QStringLiteral("/" PE_MODULO_INSTALADO));
+    return QFileInfo::exists(instalado) ? instalado : QStringLiteral(PE_MODULO_PADRAO);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     QApplication aplicacao(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("erp-host"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PE_VERSAO));
     // Qt's own texts (help, dialogs, calendar) in Portuguese, dates in pt_BR, whatever the locale.
     const auto traducao = pe::idioma::instalarTraducaoQt();
     QLocale::setDefault(pe::idioma::localeInterface());
@@ -28,9 +43,10 @@ int main(int argc, char** argv) {
     opcoes.setApplicationDescription(
         QStringLiteral("Hospedeiro de teste: carrega libpreembarque.so e chama suas exportações."));
     opcoes.addHelpOption();
+    opcoes.addVersionOption();
     const QCommandLineOption modulo(QStringLiteral("modulo"),
                                     QStringLiteral("Biblioteca do módulo a carregar."),
-                                    QStringLiteral("LIB"), QStringLiteral(PE_MODULO_PADRAO));
+                                    QStringLiteral("LIB"), moduloPadrao());
     const QCommandLineOption login(
         QStringLiteral("login"),
         QStringLiteral("Arquivo com o texto de login (linhas NOME=VALOR); conecta ao iniciar."),

@@ -1,7 +1,12 @@
 #pragma once
-// What every subcommand shares: opening the session of a login text file, and turning any
-// error into one line on standard error with a non-zero exit status.
+// What every subcommand shares: its description (one table for --help and the manual page),
+// option parsing, opening the session of a login text file, and the exit status convention:
+// 0 done, 1 a failure (one line on standard error), 2 a wrong call (the line, then the help).
 
+#include "framework/Erros.h"
+
+#include <QCommandLineOption>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,20 +20,49 @@ class TGlobal_Library;
 
 namespace pe::ferramenta {
 
+// A subcommand as its --help and the manual page tell it.
+struct DescricaoComando {
+    QString nome;         // "db"
+    QStringList palavras; // the words that must follow the name ("create")
+    QString sinopse;      // the options, as the usage line shows them
+    QString descricao;    // what it does, one paragraph
+    QList<QCommandLineOption> opcoes;
+};
+
+// Options every subcommand takes besides its own: --quiet and --help.
+QList<QCommandLineOption> opcoesGerais();
+
+// "preembarque db create --server S ...": the usage line of `comando`, without "uso:".
+QString linhaUso(const DescricaoComando& comando);
+
+// The help of `comando`: usage line, description and every option with its default.
+QString textoAjuda(const DescricaoComando& comando);
+
+// A wrong call: unknown or missing option, malformed value. Exit status 2.
+class ErroUso : public Erro {
+public:
+    using Erro::Erro;
+};
+
+// --quiet: no progress and no informative line; errors are still reported.
+bool silencioso();
+
+// Parses `argumentos` (the program name, the subcommand, its words and options) into `parser`
+// by the table of `comando`. Returns false when --help was asked for and printed. Throws
+// ErroUso for a wrong call.
+bool lerOpcoes(QCommandLineParser& parser, const DescricaoComando& comando,
+               const QStringList& argumentos);
+
 // Opens the session connection of `sessao` with the login text in the file `arquivoLogin`
 // (NAME=VALUE lines, as the host hands them to the module).
 void abrirSessao(TGlobal_Library& sessao, const QString& arquivoLogin);
-
-// Parses `argumentos` (the program name, the subcommand, its options) into `parser`. Returns
-// false when --help was asked for and printed.
-bool lerOpcoes(QCommandLineParser& parser, const QStringList& argumentos);
 
 // Writes `conteudo` to standard output, past the stdio buffer; throws pe::Erro naming the
 // cause when a write fails (a full disk, a closed output).
 void gravarSaidaPadrao(const QByteArray& conteudo);
 
-// Runs a subcommand's body: an error becomes the line "preembarque <nome>: <message>" on standard
-// error and the exit status 1.
-int executarComando(const char* nome, const std::function<int()>& corpo);
+// Runs a subcommand's body: an error becomes the line "preembarque <nome>: <message>" on
+// standard error and the exit status 1; a wrong call adds the help and gives 2.
+int executarComando(const DescricaoComando& comando, const std::function<int()>& corpo);
 
 } // namespace pe::ferramenta

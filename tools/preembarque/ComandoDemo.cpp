@@ -8,6 +8,7 @@
 #include "session/Configuracao.h"
 #include "session/Global_Library.h"
 #include "tools/preembarque/ComandoComum.h"
+#include "tools/preembarque/Progresso.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -57,11 +58,13 @@ private:
 void criarBancoDemo(const QString& banco, const QString& login) {
     const QString servidor = QStringLiteral("sqlite:") + QFileInfo(banco).absoluteFilePath();
     const QString senha = senhaAleatoria();
-    erp::criarArquivoSqlite(banco, [&senha](QSqlDatabase admin) {
+    Progresso progresso(QStringLiteral("preembarque demo"));
+    erp::criarArquivoSqlite(banco, [&senha, &progresso](QSqlDatabase admin) {
         // Each step commits on its own: the schemas are the file attached again, which sees
         // only committed rows. The file only takes its name once complete.
+        progresso.avisar(QStringLiteral("criando o esquema"), 0, 1);
         erp::criarEsquema(admin, Configuracao::senhaPapel());
-        erp::gerarDadosDemo(admin, 1);
+        erp::gerarDadosDemo(admin, 1, progresso.aviso());
         erp::emUmaTransacao(admin, [&] {
             erp::criarUsuario(admin, usuarioDemo, senha);
             QSqlQuery empresas(admin);
@@ -91,11 +94,7 @@ void criarBancoDemo(const QString& banco, const QString& login) {
 
 int executar(const QStringList& argumentos) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "O R213 do embarque de demonstração em PDF; cria demo/erp.sqlite quando falta."));
-    parser.addOption({QStringLiteral("out"), QStringLiteral("Arquivo PDF (padrão r213.pdf)."),
-                      QStringLiteral("arquivo"), QStringLiteral("r213.pdf")});
-    if (!lerOpcoes(parser, argumentos))
+    if (!lerOpcoes(parser, descricaoDemo(), argumentos))
         return 0;
 
     const QString banco = pastaDemo + QStringLiteral("/erp.sqlite");
@@ -119,14 +118,30 @@ int executar(const QStringList& argumentos) {
                        {static_cast<double>(embarque.codigoEmpresa), embarque.dataFaturamento,
                         static_cast<double>(embarque.idDestinoAbate), 0},
                        saida);
-    std::fputs(qUtf8Printable(saida + QLatin1Char('\n')), stdout);
+    if (!silencioso())
+        std::fputs(qUtf8Printable(saida + QLatin1Char('\n')), stdout);
     return 0;
 }
 
 } // namespace
 
+DescricaoComando descricaoDemo() {
+    return {
+        QStringLiteral("demo"),
+        {},
+        QStringLiteral("[--out ARQUIVO]"),
+        QStringLiteral("Imprime em PDF o R213 do embarque de demonstração (empresa 1, "
+                       "faturamento em 04/12/2026, destino 1). Na primeira vez cria, na pasta "
+                       "atual, o banco demo/erp.sqlite e o seu texto de login demo/login.txt "
+                       "(legível só pelo dono); depois os reaproveita. Mostra o nome do PDF "
+                       "na saída padrão."),
+        {{QStringLiteral("out"), QStringLiteral("Arquivo PDF."), QStringLiteral("ARQUIVO"),
+          QStringLiteral("r213.pdf")}},
+    };
+}
+
 int comandoDemo(const QStringList& argumentos) {
-    return executarComando("demo", [&argumentos] { return executar(argumentos); });
+    return executarComando(descricaoDemo(), [&argumentos] { return executar(argumentos); });
 }
 
 } // namespace pe::ferramenta

@@ -22,14 +22,14 @@ double numero(const QCommandLineParser& parser, const QString& opcao) {
     bool ok = false;
     const qlonglong numero = parser.value(opcao).toLongLong(&ok);
     if (!ok)
-        throw Erro(
+        throw ErroUso(
             QStringLiteral("--%1 não é um número inteiro: %2").arg(opcao, parser.value(opcao)));
     return static_cast<double>(numero);
 }
 
 double numeroObrigatorio(const QCommandLineParser& parser, const QString& opcao) {
     if (!parser.isSet(opcao))
-        throw Erro(QStringLiteral("falta --%1").arg(opcao));
+        throw ErroUso(QStringLiteral("falta --%1").arg(opcao));
     return numero(parser, opcao);
 }
 
@@ -57,48 +57,28 @@ QString saidaPedida(const QCommandLineParser& parser) {
         if (parser.isSet(QLatin1String(nome)))
             pedidas << QLatin1String(nome);
     if (pedidas.size() != 1)
-        throw Erro(QStringLiteral(
+        throw ErroUso(QStringLiteral(
             "use uma saída: --json ARQUIVO, --csv ARQUIVO, --pdf ARQUIVO ou --print"));
     return pedidas.first();
 }
 
 int executar(const QStringList& argumentos) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("O R213 de um embarque: dados em JSON ou CSV, ou o relatório em PDF ou "
-                       "na impressora."));
-    parser.addOptions({
-        {QStringLiteral("login"), QStringLiteral("Texto de login (linhas NOME=VALOR)."),
-         QStringLiteral("arquivo")},
-        {QStringLiteral("empresa"), QStringLiteral("Código da empresa."), QStringLiteral("N")},
-        {QStringLiteral("data"), QStringLiteral("Data de faturamento, DD/MM/AAAA."),
-         QStringLiteral("data")},
-        {QStringLiteral("destino"), QStringLiteral("Destino de abate."), QStringLiteral("N")},
-        {QStringLiteral("pedido"), QStringLiteral("Pedido (0: todos)."), QStringLiteral("N"),
-         QStringLiteral("0")},
-        {QStringLiteral("json"), QStringLiteral("Grava JSON (- para a saída padrão)."),
-         QStringLiteral("arquivo")},
-        {QStringLiteral("csv"), QStringLiteral("Grava CSV (- para a saída padrão)."),
-         QStringLiteral("arquivo")},
-        {QStringLiteral("pdf"), QStringLiteral("Grava o relatório em PDF."),
-         QStringLiteral("arquivo")},
-        {QStringLiteral("print"), QStringLiteral("Imprime na impressora padrão.")},
-    });
-    if (!lerOpcoes(parser, argumentos))
+    if (!lerOpcoes(parser, descricaoR213(), argumentos))
         return 0;
     const QString saida = saidaPedida(parser);
     if (!parser.isSet(QStringLiteral("login")))
-        throw Erro(QStringLiteral("falta --login"));
+        throw ErroUso(QStringLiteral("falta --login"));
 
     r213::ParametrosR213 parametros;
     parametros.codigoEmpresa = numeroObrigatorio(parser, QStringLiteral("empresa"));
     if (!parser.isSet(QStringLiteral("data")))
-        throw Erro(QStringLiteral("falta --data"));
+        throw ErroUso(QStringLiteral("falta --data"));
     parametros.data =
         QDate::fromString(parser.value(QStringLiteral("data")), QStringLiteral("dd/MM/yyyy"));
     if (!parametros.data.isValid())
-        throw Erro(QStringLiteral("data inválida (use DD/MM/AAAA): %1")
-                       .arg(parser.value(QStringLiteral("data"))));
+        throw ErroUso(QStringLiteral("data inválida (use DD/MM/AAAA): %1")
+                          .arg(parser.value(QStringLiteral("data"))));
     parametros.idDestinoAbate = numeroObrigatorio(parser, QStringLiteral("destino"));
     parametros.sequencialPedido = numero(parser, QStringLiteral("pedido"));
 
@@ -128,7 +108,7 @@ int executar(const QStringList& argumentos) {
         return 0;
     }
     const QList<r213::LinhaImpressa> linhas = dados.executar(parametros);
-    if (linhas.isEmpty())
+    if (linhas.isEmpty() && !silencioso())
         std::fputs("preembarque r213: nenhum embarque encontrado\n", stderr);
     gravar(parser.value(saida), saida == QLatin1String("json") ? r213::paraJson(linhas).toJson()
                                                                : r213::paraCsv(linhas));
@@ -137,8 +117,39 @@ int executar(const QStringList& argumentos) {
 
 } // namespace
 
+DescricaoComando descricaoR213() {
+    return {
+        QStringLiteral("r213"),
+        {},
+        QStringLiteral("--login ARQUIVO --empresa N --data DD/MM/AAAA --destino N [--pedido N] "
+                       "(--json ARQUIVO | --csv ARQUIVO | --pdf ARQUIVO | --print)"),
+        QStringLiteral("O R213 de um embarque: os dados em JSON ou CSV, ou o relatório em PDF ou "
+                       "na impressora padrão. Uma saída por chamada; o arquivo só aparece "
+                       "completo."),
+        {
+            {QStringLiteral("login"), QStringLiteral("Texto de login (linhas NOME=VALOR)."),
+             QStringLiteral("ARQUIVO")},
+            {QStringLiteral("empresa"), QStringLiteral("Código da empresa."), QStringLiteral("N")},
+            {QStringLiteral("data"), QStringLiteral("Data de faturamento, DD/MM/AAAA."),
+             QStringLiteral("DD/MM/AAAA")},
+            {QStringLiteral("destino"), QStringLiteral("Destino de abate."), QStringLiteral("N")},
+            {QStringLiteral("pedido"), QStringLiteral("Pedido (0: todos)."), QStringLiteral("N"),
+             QStringLiteral("0")},
+            {QStringLiteral("json"),
+             QStringLiteral("Grava os dados em JSON (- para a saída padrão)."),
+             QStringLiteral("ARQUIVO")},
+            {QStringLiteral("csv"),
+             QStringLiteral("Grava os dados em CSV, separados por ; (- para a saída padrão)."),
+             QStringLiteral("ARQUIVO")},
+            {QStringLiteral("pdf"), QStringLiteral("Grava o relatório em PDF."),
+             QStringLiteral("ARQUIVO")},
+            {QStringLiteral("print"), QStringLiteral("Imprime na impressora padrão.")},
+        },
+    };
+}
+
 int comandoR213(const QStringList& argumentos) {
-    return executarComando("r213", [&argumentos] { return executar(argumentos); });
+    return executarComando(descricaoR213(), [&argumentos] { return executar(argumentos); });
 }
 
 } // namespace pe::ferramenta

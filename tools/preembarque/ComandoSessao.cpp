@@ -37,19 +37,25 @@ int mostrarSessao(const QString& arquivoLogin) {
 
 } // namespace
 
+DescricaoComando descricaoSessao() {
+    return {
+        QStringLiteral("session"),
+        {},
+        QStringLiteral("--login ARQUIVO"),
+        QStringLiteral("Abre a sessão do texto de login (papel, idioma, empresa padrão) e mostra "
+                       "o usuário, a empresa atual e o relógio do servidor."),
+        {{QStringLiteral("login"), QStringLiteral("Texto de login (linhas NOME=VALOR)."),
+          QStringLiteral("ARQUIVO")}},
+    };
+}
+
 int comandoSessao(const QStringList& argumentos) {
-    return executarComando("session", [&argumentos] {
+    return executarComando(descricaoSessao(), [&argumentos] {
         QCommandLineParser parser;
-        parser.setApplicationDescription(QStringLiteral(
-            "Abre a sessão do texto de login e mostra o usuário, a empresa e o relógio "
-            "do servidor."));
-        parser.addOption({QStringLiteral("login"),
-                          QStringLiteral("texto de login (linhas NOME=VALOR)"),
-                          QStringLiteral("ARQUIVO")});
-        if (!lerOpcoes(parser, argumentos))
+        if (!lerOpcoes(parser, descricaoSessao(), argumentos))
             return 0;
         if (!parser.isSet(QStringLiteral("login")))
-            throw Erro(QStringLiteral("uso: preembarque session --login ARQUIVO"));
+            throw ErroUso(QStringLiteral("falta --login"));
         return mostrarSessao(parser.value(QStringLiteral("login")));
     });
 }

@@ -1,10 +1,8 @@
 // preembarque: the module's main jobs without the host, for people and scripts. Each
-// subcommand is one entry of the table below, implemented in its own Comando*.cpp.
+// subcommand is one entry of the table in Comandos.cpp, implemented in its own Comando*.cpp.
 
-#include "tools/preembarque/ComandoDb.h"
-#include "tools/preembarque/ComandoDemo.h"
-#include "tools/preembarque/ComandoR213.h"
-#include "tools/preembarque/ComandoSessao.h"
+#include "Versao.h"
+#include "tools/preembarque/Comandos.h"
 
 #include "framework/Idioma.h"
 
@@ -15,29 +13,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-struct Subcomando {
-    const char* nome;
-    const char* uso;
-    int (*executar)(const QStringList& argumentos);
-};
-
-const Subcomando subcomandos[] = {
-    {"db", "db create --server S [--demo] [--scale N] [--user NOME]", pe::ferramenta::comandoDb},
-    {"session", "session --login ARQUIVO", pe::ferramenta::comandoSessao},
-    {"r213",
-     "r213 --login ARQUIVO --empresa N --data DD/MM/AAAA --destino N [--pedido N] "
-     "(--json ARQUIVO | --csv ARQUIVO | --pdf ARQUIVO | --print)",
-     pe::ferramenta::comandoR213},
-    {"demo", "demo [--out ARQUIVO]", pe::ferramenta::comandoDemo},
-};
 
 // A descriptor 0, 1 or 2 closed by the caller would be taken by the next file opened (a
 // database, an output file) and written into as standard output. Each gets a stand-in that
@@ -81,14 +62,6 @@ int fecharSaidaPadrao(int status) {
     return status == 0 ? 1 : status;
 }
 
-int uso(FILE* saida) {
-    QString texto = QStringLiteral("uso: preembarque COMANDO [opções]\n");
-    for (const Subcomando& s : subcomandos)
-        texto += QStringLiteral("  preembarque ") + QLatin1String(s.uso) + QLatin1Char('\n');
-    std::fputs(texto.toLocal8Bit().constData(), saida);
-    return saida == stdout ? 0 : 2;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -108,16 +81,26 @@ int main(int argc, char* argv[]) {
     const auto traducao = pe::idioma::instalarTraducaoQt();
     QLocale::setDefault(pe::idioma::localeInterface());
     const QStringList argumentos = QCoreApplication::arguments();
-    if (argumentos.size() < 2)
-        return uso(stderr);
-    const QString comando = argumentos.at(1);
+    const QString comando = argumentos.value(1);
     if (comando == QLatin1String("--help") || comando == QLatin1String("-h") ||
-        comando == QLatin1String("help"))
-        return fecharSaidaPadrao(uso(stdout));
-    for (const Subcomando& s : subcomandos)
-        if (comando == QLatin1String(s.nome))
-            return fecharSaidaPadrao(s.executar(argumentos));
-    std::fprintf(stderr, "preembarque: comando desconhecido: %s\n",
-                 comando.toLocal8Bit().constData());
-    return uso(stderr);
+        comando == QLatin1String("help")) {
+        std::fputs(qUtf8Printable(pe::ferramenta::usoPrograma()), stdout);
+        return fecharSaidaPadrao(0);
+    }
+    if (comando == QLatin1String("--version")) {
+        std::fputs("preembarque " PE_VERSAO "\n", stdout);
+        return fecharSaidaPadrao(0);
+    }
+    for (const pe::ferramenta::Comando& c : pe::ferramenta::comandos())
+        if (comando == c.descricao().nome)
+            return fecharSaidaPadrao(c.executar(argumentos));
+    // A wrong call: what is wrong, then the usage, and the status 2.
+    const QString erro = comando.isEmpty()
+                             ? QStringLiteral("falta o comando")
+                             : QStringLiteral("comando desconhecido: %1").arg(comando);
+    std::fputs(
+        qUtf8Printable(
+            QStringLiteral("preembarque: %1\n\n%2").arg(erro, pe::ferramenta::usoPrograma())),
+        stderr);
+    return 2;
 }

@@ -1,0 +1,323 @@
+// The installed face of "preembarque" as a person and a script meet it: --version, the exit
+// status convention (0 done, 1 failure, 2 wrong call with the help), --quiet, nothing but data
+// on standard output, progress only on a terminal, the PDF's metadata, and a manual page that
+// names every option the command takes.
+
+#include "Versao.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+extern char** environ;
+
+namespace {
+
+struct Resultado {
+    int status = -1;
+    QByteArray saida;
+    QByteArray erro;
+};
+
+// Runs `programa` with standard error on a pseudo-terminal, as in a person's terminal; standard
+// output goes to a pipe. Returns what each received.
+Resultado rodarNoTerminal(const QString& programa, const QStringList& argumentos,
+                          const QString& pasta) {
+    Resultado r;
+    int mestre = -1;
+    int escravo = -1;
+    int tubo[2];
+    if (::openpty(&mestre, &escravo, nullptr, nullptr, nullptr) != 0 || ::pipe(tubo) != 0)
+        return r;
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    posix_spawn_file_actions_adddup2(&acoes, escravo, STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&acoes, tubo[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&acoes, mestre);
+    posix_spawn_file_actions_addclose(&acoes, tubo[0]);
+    posix_spawn_file_actions_addchdir_np(&acoes, QFile::encodeName(pasta).constData());
+    QList<QByteArray> texto{QFile::encodeName(programa)};
+    for (const QString& a : argumentos)
+        texto << a.toUtf8();
+    std::vector<char*> argv;
+    for (QByteArray& t : texto)
+        argv.push_back(t.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int falha = posix_spawn(&pid, argv[0], &acoes, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&acoes);
+    ::close(escravo);
+    ::close(tubo[1]);
+    if (falha == 0) {
+        char bloco[4096];
+        ssize_t n;
+        // The terminal side reads until the program's end closes it (EIO).
+        while ((n = ::read(mestre, bloco, sizeof bloco)) > 0 || (n < 0 && errno == EINTR))
+            if (n > 0)
+                r.erro.append(bloco, n);
+        while ((n = ::read(tubo[0], bloco, sizeof bloco)) > 0)
+            r.saida.append(bloco, n);
+        int estado = 0;
+        if (::waitpid(pid, &estado, 0) == pid && WIFEXITED(estado))
+            r.status = WEXITSTATUS(estado);
+    }
+    ::close(mestre);
+    ::close(tubo[0]);
+    return r;
+}
+
+QString executar(const QString& programa, const QStringList& argumentos,
+                 const QProcessEnvironment& ambiente = QProcessEnvironment::systemEnvironment()) {
+    QProcess p;
+    p.setProcessEnvironment(ambiente);
+    p.start(programa, argumentos);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+} // namespace
+
+class TstPreembarque : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void versao();
+    void codigosDeSaida_data();
+    void codigosDeSaida();
+    void soDadosNaSaidaPadrao_data();
+    void soDadosNaSaidaPadrao();
+    void progresso_data();
+    void progresso();
+    void metadadosDoPdf();
+    void manualNomeiaCadaOpcao();
+
+private:
+    Resultado rodar(const QStringList& argumentos, const QString& pasta = {});
+
+    QTemporaryDir pasta_; // holds the demo database made once for the whole case
+};
+
+void TstPreembarque::initTestCase() {
+    QVERIFY(pasta_.isValid());
+    qputenv("PREEMBARQUE_CONFIG", QFile::encodeName(pasta_.filePath("sem-arquivo.ini")));
+    qputenv("PREEMBARQUE_ROLE_PASSWORD", "senha-do-papel-de-teste");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(pasta_.path()));
+    const Resultado demo = rodar({"demo", "--quiet", "--out", "inicial.pdf"});
+    QCOMPARE(demo.status, 0);
+    QVERIFY(QFile::exists(pasta_.filePath("demo/login.txt")));
+}
+
+Resultado TstPreembarque::rodar(const QStringList& argumentos, const QString& pasta) {
+    QProcess p;
+    p.setWorkingDirectory(pasta.isEmpty() ? pasta_.path() : pasta);
+    p.start(PE_PREEMBARQUE, argumentos);
+    p.closeWriteChannel();
+    p.waitForFinished(180000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+void TstPreembarque::versao() {
+    const Resultado r = rodar({"--version"});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.saida, QByteArray("preembarque " PE_VERSAO "\n"));
+    QVERIFY(r.erro.isEmpty());
+}
+
+void TstPreembarque::codigosDeSaida_data() {
+    QTest::addColumn<QStringList>("argumentos");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("erro");  // the first line of standard error starts with it
+    QTest::addColumn<QString>("ajuda"); // the help that follows it (empty: one line only)
+    QTest::newRow("sem comando") << QStringList{} << 2 << "preembarque: falta o comando"
+                                 << "Uso: preembarque COMANDO";
+    QTest::newRow("comando desconhecido")
+        << QStringList{"relatorio"} << 2 << "preembarque: comando desconhecido: relatorio"
+        << "Uso: preembarque COMANDO";
+    QTest::newRow("opção desconhecida")
+        << QStringList{"r213", "--formato", "pdf"} << 2 << "preembarque r213: "
+        << "Uso: preembarque r213 --login";
+    QTest::newRow("falta --login")
+        << QStringList{"session"} << 2 << "preembarque session: falta --login"
+        << "Uso: preembarque session --login ARQUIVO";
+    QTest::newRow("palavra errada") << QStringList{"db", "criar", "--server", "sqlite:x.sqlite"}
+                                    << 2 << "preembarque db: argumento inesperado: criar"
+                                    << "Uso: preembarque db create";
+    QTest::newRow("escala não positiva")
+        << QStringList{"db", "create", "--server", "sqlite:x.sqlite", "--scale", "0"} << 2
+        << "preembarque db: --scale"
+        << "Uso: preembarque db create";
+    QTest::newRow("data mal formada")
+        << QStringList{"r213",   "--login",    "demo/login.txt", "--empresa", "1",
+                       "--data", "2026-12-04", "--destino",      "1",         "--json",
+                       "-"}
+        << 2 << "preembarque r213: data inválida"
+        << "Uso: preembarque r213";
+    QTest::newRow("login que não existe")
+        << QStringList{"session", "--login", "nao-existe.txt"} << 1 << "preembarque session: "
+        << "";
+    QTest::newRow("empresa desconhecida")
+        << QStringList{"r213",   "--login",    "demo/login.txt", "--empresa", "99",
+                       "--data", "04/12/2026", "--destino",      "1",         "--json",
+                       "-"}
+        << 1 << "preembarque r213: empresa desconhecida"
+        << "";
+}
+
+void TstPreembarque::codigosDeSaida() {
+    QFETCH(QStringList, argumentos);
+    QFETCH(int, status);
+    QFETCH(QString, erro);
+    QFETCH(QString, ajuda);
+    const Resultado r = rodar(argumentos);
+    const QString texto = QString::fromUtf8(r.erro);
+    QCOMPARE(r.status, status);
+    QVERIFY2(r.saida.isEmpty(), r.saida.constData());
+    QVERIFY2(texto.startsWith(erro), qPrintable(texto));
+    if (ajuda.isEmpty())
+        QCOMPARE(texto.count(QLatin1Char('\n')), 1);
+    else
+        QVERIFY2(texto.section(QLatin1Char('\n'), 1).contains(ajuda), qPrintable(texto));
+    QVERIFY(!QFile::exists(pasta_.filePath("x.sqlite")));
+}
+
+void TstPreembarque::soDadosNaSaidaPadrao_data() {
+    QTest::addColumn<QStringList>("opcoes");
+    QTest::newRow("normal") << QStringList{};
+    QTest::newRow("--quiet") << QStringList{"--quiet"};
+}
+
+void TstPreembarque::soDadosNaSaidaPadrao() {
+    QFETCH(QStringList, opcoes);
+    const Resultado r = rodar(QStringList{"r213", "--login", "demo/login.txt", "--empresa", "1",
+                                          "--data", "04/12/2026", "--destino", "1", "--json", "-"} +
+                              opcoes);
+    QCOMPARE(r.status, 0);
+    QJsonParseError falha;
+    const QJsonDocument json = QJsonDocument::fromJson(r.saida, &falha);
+    QVERIFY2(falha.error == QJsonParseError::NoError, qPrintable(falha.errorString()));
+    QVERIFY(!json.object().value("grupos").toArray().isEmpty());
+    QVERIFY2(r.erro.isEmpty(), r.erro.constData());
+}
+
+void TstPreembarque::progresso_data() {
+    QTest::addColumn<QStringList>("argumentos");
+    QTest::addColumn<bool>("terminal");
+    QTest::addColumn<bool>("comProgresso");
+    const QStringList criar{"db", "create", "--server", "sqlite:novo.sqlite", "--demo"};
+    QTest::newRow("db create num terminal") << criar << true << true;
+    QTest::newRow("db create num pipe") << criar << false << false;
+    QTest::newRow("db create --quiet num terminal")
+        << (criar + QStringList{"--quiet"}) << true << false;
+    QTest::newRow("primeiro demo num terminal") << QStringList{"demo"} << true << true;
+    QTest::newRow("primeiro demo num pipe") << QStringList{"demo"} << false << false;
+    // The database exists: nothing long happens, so nothing is shown.
+    QTest::newRow("demo outra vez num terminal")
+        << QStringList{"demo", "--segunda-vez"} << true << false;
+}
+
+void TstPreembarque::progresso() {
+    QFETCH(QStringList, argumentos);
+    QFETCH(bool, terminal);
+    QFETCH(bool, comProgresso);
+    QTemporaryDir pasta;
+    if (argumentos.removeAll("--segunda-vez") > 0)
+        QCOMPARE(rodar({"demo", "--quiet"}, pasta.path()).status, 0);
+    const Resultado r = terminal ? rodarNoTerminal(PE_PREEMBARQUE, argumentos, pasta.path())
+                                 : rodar(argumentos, pasta.path());
+    QCOMPARE(r.status, 0);
+    if (!comProgresso) {
+        QVERIFY2(r.erro.isEmpty(), r.erro.constData());
+        return;
+    }
+    // One line rewritten in place: phases with rising percentages, no line feed, erased at the
+    // end so the terminal is left clean.
+    QVERIFY2(!r.erro.contains('\n'), r.erro.constData());
+    QVERIFY(r.erro.endsWith("\r\033[K"));
+    const QStringList linhas =
+        QString::fromUtf8(r.erro).split(QStringLiteral("\r\033[K"), Qt::SkipEmptyParts);
+    QVERIFY(linhas.size() >= 3);
+    const QRegularExpression forma(QStringLiteral("^preembarque (db|demo): (.+) (\\d+)%$"));
+    int anterior = -1;
+    QString faseAnterior;
+    QStringList fases;
+    for (const QString& linha : linhas) {
+        const QRegularExpressionMatch m = forma.match(linha);
+        QVERIFY2(m.hasMatch(), qPrintable(linha));
+        const int porcento = m.captured(3).toInt();
+        if (m.captured(2) == faseAnterior)
+            QVERIFY2(porcento > anterior, qPrintable(linhas.join(" | ")));
+        else
+            fases << m.captured(2);
+        faseAnterior = m.captured(2);
+        anterior = porcento;
+    }
+    QVERIFY2(fases.contains(QStringLiteral("gerando os dados de demonstração")),
+             qPrintable(fases.join(" | ")));
+    QVERIFY(linhas.contains(QStringLiteral("preembarque %1: gerando os dados de demonstração 100%")
+                                .arg(argumentos.first())));
+}
+
+void TstPreembarque::metadadosDoPdf() {
+    const Resultado r = rodar({"demo", "--out", "metadados.pdf"});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.saida, QByteArray("metadados.pdf\n"));
+    const QString info = executar(QStringLiteral("pdfinfo"), {pasta_.filePath("metadados.pdf")});
+    // The title is the report's; a print job keeps the name "Report".
+    QVERIFY2(info.contains(QRegularExpression(
+                 QStringLiteral("(?m)^Title: +Relatório Controle Pré Embarque$"))),
+             qPrintable(info));
+    QVERIFY2(
+        info.contains(QRegularExpression(QStringLiteral("(?m)^Creator: +.*preembarque ") +
+                                         QRegularExpression::escape(PE_VERSAO) + QLatin1Char('$'))),
+        qPrintable(info));
+}
+
+void TstPreembarque::manualNomeiaCadaOpcao() {
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("MANWIDTH", "200");
+    ambiente.insert("MAN_KEEP_FORMATTING", "0");
+    QProcess man;
+    man.setProcessEnvironment(ambiente);
+    man.start(QStringLiteral("man"), {"--warnings", "-l", PE_MANUAL});
+    QVERIFY(man.waitForFinished(60000));
+    QCOMPARE(man.exitCode(), 0);
+    const QByteArray avisos = man.readAllStandardError();
+    QVERIFY2(avisos.isEmpty(), avisos.constData());
+    // Bold and underline come as overstrikes when the output is not a terminal.
+    const QString pagina =
+        QString::fromUtf8(man.readAllStandardOutput()).remove(QRegularExpression(".\b"));
+    for (const char* secao : {"SINOPSE", "CÓDIGO DE SAÍDA", "ARQUIVOS", "LogPDV",
+                              "/usr/share/doc/preembarque/examples/", "preembarque " PE_VERSAO})
+        QVERIFY2(pagina.contains(QString::fromUtf8(secao)), secao);
+
+    const QRegularExpression opcao(QStringLiteral("(?<![\\w-])--?[a-z][a-z-]*"));
+    const QString uso = QString::fromUtf8(rodar({"--help"}).saida);
+    const QRegularExpression comando(QStringLiteral("(?m)^  preembarque ([a-z0-9]+)"));
+    QStringList comandos;
+    for (const QRegularExpressionMatch& c : comando.globalMatch(uso)) {
+        comandos << c.captured(1);
+        const QString ajuda = QString::fromUtf8(rodar({c.captured(1), "--help"}).saida);
+        QVERIFY2(ajuda.startsWith("Uso: preembarque " + c.captured(1)), qPrintable(ajuda));
+        for (const QRegularExpressionMatch& o : opcao.globalMatch(ajuda))
+            QVERIFY2(pagina.contains(o.captured()),
+                     qPrintable(c.captured(1) + ": " + o.captured() + " falta no manual"));
+    }
+    for (const char* esperado : {"db", "session", "r213", "demo"})
+        QVERIFY2(comandos.contains(QLatin1String(esperado)), esperado);
+}
+
+QTEST_GUILESS_MAIN(TstPreembarque)
+#include "tst_preembarque.moc"
