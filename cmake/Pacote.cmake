@@ -24,10 +24,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/demo.login
               ${PROJECT_SOURCE_DIR}/examples/preembarque.ini.example
         DESTINATION ${pe_doc}/preembarque/examples COMPONENT preembarque)
 install(TARGETS erp-host pesquisa-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
-foreach(componente pacote IN ZIP_LISTS "preembarque;tools" "preembarque;preembarque-tools")
-    install(FILES ${CMAKE_CURRENT_LIST_DIR}/pacote/copyright ${PROJECT_BINARY_DIR}/pacote/changelog.gz
-            DESTINATION ${pe_doc}/${pacote} COMPONENT ${componente})
-endforeach()
+set(pe_doc_pacote ${CMAKE_CURRENT_LIST_DIR}/pacote/copyright ${PROJECT_BINARY_DIR}/pacote/changelog.gz)
+install(FILES ${pe_doc_pacote} DESTINATION ${pe_doc}/preembarque COMPONENT preembarque)
+install(FILES ${pe_doc_pacote} DESTINATION ${pe_doc}/preembarque-tools COMPONENT tools)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${pe_doc}/preembarque
         COMPONENT preembarque)
 

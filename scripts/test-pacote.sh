@@ -20,7 +20,7 @@ ferramentas="$build/preembarque-tools_${versao}_${arquitetura}.deb"
 [ -f "$principal" ] && [ -f "$ferramentas" ] || falha "faltam os pacotes em $build"
 
 # No errors; the warnings kept are explained in the README.
-lintian --fail-on error --no-tag-display-limit "$principal" "$ferramentas"
+lintian --fail-on error --tag-display-limit 0 "$principal" "$ferramentas"
 
 # Dependencies computed from the binaries, plus what is loaded by name.
 dependencias=$(dpkg-deb -f "$principal" Depends)
@@ -28,7 +28,7 @@ for d in libqt6core6 libqt6sql6 libsqlite3-0 libsodium23 qt6-qpa-plugins libqt6s
     fonts-liberation; do
     grep -q "\b$d\b" <<<"$dependencias" || falha "preembarque não depende de $d: $dependencias"
 done
-dpkg-deb -f "$ferramentas" Depends | grep -q "preembarque (= $versao)" ||
+grep -qF "preembarque (= $versao)" <<<"$(dpkg-deb -f "$ferramentas" Depends)" ||
     falha "preembarque-tools não depende de preembarque (= $versao)"
 
 # Files only under /usr, no maintainer scripts (nothing written at install time), no settings.
@@ -37,7 +37,7 @@ for deb in "$principal" "$ferramentas"; do
     [ -z "$fora" ] || falha "$(basename "$deb") instala fora de /usr: $fora"
     scripts=$(dpkg-deb -I "$deb" | grep -E '^\s+[0-9]+ bytes.*(pre|post)(inst|rm)' || true)
     [ -z "$scripts" ] || falha "$(basename "$deb") tem scripts de instalação: $scripts"
-    ! dpkg-deb -c "$deb" | grep -qE '\.ini$' || falha "$(basename "$deb") traz um arquivo .ini"
+    ! grep -qE '\.ini$' <<<"$(dpkg-deb -c "$deb")" || falha "$(basename "$deb") traz um arquivo .ini"
 done
 
 trabalho=$(mktemp -d /tmp/preembarque-pacote.XXXXXX)
@@ -61,19 +61,22 @@ chmod 600 "$config"
 
 # From outside the source tree, with an empty home that must stay empty.
 cd "$trabalho/pasta"
-export HOME="$trabalho/home" PREEMBARQUE_CONFIG="$config" LC_ALL=C.UTF-8
+mkdir -m 700 "$trabalho/runtime"
+export HOME="$trabalho/home" PREEMBARQUE_CONFIG="$config" LC_ALL=C.UTF-8 \
+    XDG_RUNTIME_DIR="$trabalho/runtime"
 unset PREEMBARQUE_ROLE_PASSWORD PREEMBARQUE_OFFLINE_PASSWORD XDG_CONFIG_HOME XDG_STATE_HOME
 [ "$("$usr/bin/preembarque" --version)" = "preembarque $versao" ] || falha "--version"
 "$usr/bin/preembarque" demo --out r213.pdf >saida.txt 2>erro.txt || falha "demo: $(cat erro.txt)"
 [ "$(cat saida.txt)" = "r213.pdf" ] && [ ! -s erro.txt ] || falha "demo escreveu: $(cat saida.txt erro.txt)"
-pdftotext r213.pdf - | grep -q "Relatório Controle Pré Embarque" || falha "o PDF não tem o R213"
-pdfinfo r213.pdf | grep -q "^Title: *Relatório Controle Pré Embarque$" || falha "título do PDF"
-pdfinfo r213.pdf | grep -q "^Creator: .*preembarque $versao$" || falha "criador do PDF"
+grep -q "RELATÓRIO DE PRÉ EMBARQUE" <<<"$(pdftotext r213.pdf -)" || falha "o PDF não tem o R213"
+info=$(pdfinfo r213.pdf)
+grep -q "^Title: *Relatório Controle Pré Embarque$" <<<"$info" || falha "título do PDF: $info"
+grep -q "^Creator: .*preembarque $versao$" <<<"$info" || falha "criador do PDF: $info"
 [ -z "$(ls -A "$HOME")" ] || falha "escreveu na pasta pessoal: $(ls -A "$HOME")"
 
 # The installed manual page.
-man --warnings -l "$usr/share/man/man1/preembarque.1.gz" 2>avisos.txt | grep -q "CÓDIGO DE SAÍDA" ||
-    falha "página de manual"
+pagina=$(MANWIDTH=100 man --warnings -l "$usr/share/man/man1/preembarque.1.gz" 2>avisos.txt)
+grep -q "CÓDIGO DE SAÍDA" <<<"$pagina" || falha "página de manual"
 [ ! -s avisos.txt ] || falha "avisos do man: $(cat avisos.txt)"
 
 # The C host test on the installed module, with the demo login, no display.
@@ -82,8 +85,9 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
     falha "hospedeiro C com o módulo instalado: $(cat hospedeiro.txt)"
 
 # erp-host finds the module installed beside it.
-QT_QPA_PLATFORM=offscreen "$usr/bin/erp-host" --help | grep -qF "$modulo" ||
-    falha "erp-host não acha o módulo instalado"
+# (the help wraps the long default path: compare without blanks)
+ajuda=$(QT_QPA_PLATFORM=offscreen "$usr/bin/erp-host" --help | tr -d ' \n')
+grep -qF "$modulo" <<<"$ajuda" || falha "erp-host não acha o módulo instalado: $ajuda"
 [ "$(QT_QPA_PLATFORM=offscreen "$usr/bin/erp-host" --version)" = "erp-host $versao" ] ||
     falha "erp-host --version"
 [ -z "$(ls -A "$HOME")" ] || falha "escreveu na pasta pessoal: $(ls -A "$HOME")"
