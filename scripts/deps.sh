@@ -9,6 +9,7 @@ pacotes=(
     postgresql-15 postgresql-client-15
     libgtest-dev libbenchmark-dev time
     poppler-utils fonts-liberation xvfb xauth xdotool imagemagick openssl qt6-translations-l10n
+    lintian man-db
 )
 
 faltando=()

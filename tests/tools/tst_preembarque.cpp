@@ -31,6 +31,17 @@ struct Resultado {
     QByteArray erro;
 };
 
+// Whether this machine hands out pseudo-terminals (a container may have none).
+bool temTerminal() {
+    int mestre = -1;
+    int escravo = -1;
+    if (::openpty(&mestre, &escravo, nullptr, nullptr, nullptr) != 0)
+        return false;
+    ::close(mestre);
+    ::close(escravo);
+    return true;
+}
+
 // Runs `programa` with standard error on a pseudo-terminal, as in a person's terminal; standard
 // output goes to a pipe. Returns what each received.
 Resultado rodarNoTerminal(const QString& programa, const QStringList& argumentos,
@@ -232,6 +243,8 @@ void TstPreembarque::progresso() {
     QFETCH(QStringList, argumentos);
     QFETCH(bool, terminal);
     QFETCH(bool, comProgresso);
+    if (terminal && !temTerminal())
+        QSKIP("no pseudo-terminal on this machine");
     QTemporaryDir pasta;
     if (argumentos.removeAll("--segunda-vez") > 0)
         QCOMPARE(rodar({"demo", "--quiet"}, pasta.path()).status, 0);

@@ -75,22 +75,28 @@ private Q_SLOTS:
 
     void opcoesErradas_data() {
         QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<int>("status"); // 1 a failure, 2 a wrong call
         QTest::newRow("pdf e impressora")
             << QStringList{"r213",       "--login",   "x", "--empresa", "1",     "--data",
-                           "04/12/2026", "--destino", "1", "--pdf",     "c.pdf", "--print"};
+                           "04/12/2026", "--destino", "1", "--pdf",     "c.pdf", "--print"}
+            << 2;
         QTest::newRow("data inválida")
             << QStringList{"r213",       "--login",   "x", "--empresa", "1",    "--data",
-                           "31/02/2026", "--destino", "1", "--pdf",     "c.pdf"};
-        QTest::newRow("login ilegível") << QStringList{
-            "r213",      "--login", "nao-existe.txt", "--empresa", "1", "--data", "04/12/2026",
-            "--destino", "1",       "--pdf",          "c.pdf"};
-        QTest::newRow("demo com argumento") << QStringList{"demo", "sobra"};
+                           "31/02/2026", "--destino", "1", "--pdf",     "c.pdf"}
+            << 2;
+        QTest::newRow("login ilegível")
+            << QStringList{"r213", "--login", "nao-existe.txt", "--empresa",
+                           "1",    "--data",  "04/12/2026",     "--destino",
+                           "1",    "--pdf",   "c.pdf"}
+            << 1;
+        QTest::newRow("demo com argumento") << QStringList{"demo", "sobra"} << 2;
     }
     void opcoesErradas() {
         QFETCH(QStringList, argumentos);
+        QFETCH(int, status);
         QTemporaryDir dir;
         const Resultado r = rodar(dir.path(), argumentos);
-        QCOMPARE(r.status, 1);
+        QCOMPARE(r.status, status);
         // One line of ours (Qt may add its own platform notes).
         QCOMPARE(
             r.erro.split(u'\n').filter(QRegularExpression(QStringLiteral("^preembarque "))).size(),
