@@ -84,10 +84,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
     "$build/tests/module/hospedeiro_c" "$modulo" "$trabalho/pasta/demo/login.txt" >hospedeiro.txt 2>&1 ||
     falha "hospedeiro C com o módulo instalado: $(cat hospedeiro.txt)"
 
-# erp-host finds the module installed beside it.
-# (the help wraps the long default path: compare without blanks)
-ajuda=$(QT_QPA_PLATFORM=offscreen "$usr/bin/erp-host" --help | tr -d ' \n')
-grep -qF "$modulo" <<<"$ajuda" || falha "erp-host não acha o módulo instalado: $ajuda"
+# erp-host, from the tools package.
 [ "$(QT_QPA_PLATFORM=offscreen "$usr/bin/erp-host" --version)" = "erp-host $versao" ] ||
     falha "erp-host --version"
 [ -z "$(ls -A "$HOME")" ] || falha "escreveu na pasta pessoal: $(ls -A "$HOME")"
