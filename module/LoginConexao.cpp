@@ -1,10 +1,9 @@
 #include "module/LoginConexao.h"
 
 #include "framework/Erros.h"
+#include "module/ArquivoLogin.h"
 #include "module/TextoLogin.h"
 #include "session/Conexao.h"
-
-#include <QFile>
 
 namespace pe {
 
@@ -21,12 +20,11 @@ void aplicarLogin(const TextoLogin& login, Conexao& conexao) {
 }
 
 void abrirComArquivoLogin(Conexao& conexao, const QString& arquivoLogin) {
-    QFile arquivo(arquivoLogin);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw Erro(
-            QStringLiteral("não foi possível ler %1: %2").arg(arquivoLogin, arquivo.errorString()));
-    const QByteArray texto = arquivo.readAll();
-    aplicarLogin(lerTextoLogin(texto.constData()), conexao);
+    QString erro;
+    const std::optional<QByteArray> texto = lerArquivoLogin(arquivoLogin, erro);
+    if (!texto)
+        throw Erro(erro);
+    aplicarLogin(lerTextoLogin(texto->constData()), conexao);
     conexao.abrir();
 }
 

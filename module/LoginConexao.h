@@ -14,7 +14,7 @@ class TextoLogin;
 void aplicarLogin(const TextoLogin& login, Conexao& conexao);
 
 // Reads the login text of the file `arquivoLogin`, hands it over and opens the connection.
-// Throws pe::Erro when the file cannot be read, or the opening's error.
+// Throws pe::Erro when the file cannot be read (see lerArquivoLogin), or the opening's error.
 void abrirComArquivoLogin(Conexao& conexao, const QString& arquivoLogin);
 
 } // namespace pe

@@ -1,9 +1,16 @@
 // Reading the login text: line ends, the first "=", no trimming, case-insensitive names,
-// first occurrence wins, the first zero byte ends the text.
+// first occurrence wins, the first zero byte ends the text. Reading it from a file: regular
+// files of at most 64 KiB only, anything else refused at once with the reason.
 
+#include "module/ArquivoLogin.h"
 #include "module/TextoLogin.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using pe::lerTextoLogin;
 
@@ -13,6 +20,8 @@ private Q_SLOTS:
     void valor_data();
     void valor();
     void ponteiroNulo();
+    void arquivo_data();
+    void arquivo();
 };
 
 void TstTextoLogin::valor_data() {
@@ -90,6 +99,66 @@ void TstTextoLogin::valor() {
 
 void TstTextoLogin::ponteiroNulo() {
     QCOMPARE(lerTextoLogin(nullptr).valor(QStringLiteral("SERVER NAME")), QString());
+}
+
+void TstTextoLogin::arquivo_data() {
+    QTest::addColumn<QString>("nome");   // in a fresh folder, made by the row's kind
+    QTest::addColumn<QString>("tipo");   // texto, fifo, pasta, ou um caminho fixo
+    QTest::addColumn<qint64>("tamanho"); // bytes written for "texto"
+    QTest::addColumn<QString>("motivo"); // empty: read whole
+    const qint64 limite = pe::limiteArquivoLogin;
+    QTest::newRow("arquivo comum") << "login.txt"
+                                   << "texto" << qint64(60) << "";
+    QTest::newRow("no limite") << "login.txt"
+                               << "texto" << limite << "";
+    QTest::newRow("vazio") << "login.txt"
+                           << "texto" << qint64(0) << "";
+    QTest::newRow("um byte a mais") << "login.txt"
+                                    << "texto" << limite + 1 << "mais de 64 KiB";
+    QTest::newRow("dispositivo sem fim") << "/dev/zero"
+                                         << "" << qint64(0) << "não é um arquivo comum";
+    QTest::newRow("fifo sem escritor") << "fila"
+                                       << "fifo" << qint64(0) << "não é um arquivo comum";
+    QTest::newRow("pasta") << "pasta"
+                           << "pasta" << qint64(0) << "é uma pasta";
+    QTest::newRow("ligacao para dispositivo") << "zero"
+                                              << "ligacao" << qint64(0) << "não é um arquivo comum";
+    QTest::newRow("ausente") << "nao-existe.txt"
+                             << "" << qint64(0) << "No such file or directory";
+}
+
+void TstTextoLogin::arquivo() {
+    QFETCH(QString, nome);
+    QFETCH(QString, tipo);
+    QFETCH(qint64, tamanho);
+    QFETCH(QString, motivo);
+    QTemporaryDir pasta;
+    QVERIFY(pasta.isValid());
+    const QString caminho = nome.startsWith(QLatin1Char('/')) ? nome : pasta.filePath(nome);
+    QByteArray conteudo;
+    if (tipo == QLatin1String("texto")) {
+        conteudo = QByteArray("USER NAME=u\r\n").leftJustified(tamanho, 'x', true);
+        QFile f(caminho);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(conteudo), tamanho);
+    } else if (tipo == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(caminho).constData(), 0600), 0);
+    } else if (tipo == QLatin1String("pasta")) {
+        QVERIFY(QDir(pasta.path()).mkdir(nome));
+    } else if (tipo == QLatin1String("ligacao")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), caminho));
+    }
+
+    QString erro;
+    const std::optional<QByteArray> lido = pe::lerArquivoLogin(caminho, erro);
+    if (motivo.isEmpty()) {
+        QVERIFY2(lido, qPrintable(erro));
+        QCOMPARE(*lido, conteudo);
+        return;
+    }
+    QVERIFY(!lido);
+    QVERIFY2(erro.contains(caminho) && erro.contains(motivo), qPrintable(erro));
+    QVERIFY(!erro.contains(QLatin1Char('\n')));
 }
 
 QTEST_APPLESS_MAIN(TstTextoLogin)

@@ -8,6 +8,7 @@
 
 #include "JanelaHospedeiro.h"
 #include "Versao.h"
+#include "module/ArquivoLogin.h"
 
 #include "framework/Idioma.h"
 
@@ -81,13 +82,13 @@ int main(int argc, char** argv) {
     janela.show();
 
     if (opcoes.isSet(login)) {
-        QFile arquivo(opcoes.value(login));
-        if (!arquivo.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "erp-host: não foi possível ler %s\n",
-                         qPrintable(opcoes.value(login)));
+        QString erro;
+        const std::optional<QByteArray> texto = pe::lerArquivoLogin(opcoes.value(login), erro);
+        if (!texto) {
+            std::fprintf(stderr, "erp-host: %s\n", qPrintable(erro));
             return 1;
         }
-        janela.preencherLogin(arquivo.readAll());
+        janela.preencherLogin(*texto);
         janela.definirArquivoLogin(opcoes.value(login));
         janela.conectar();
         if (opcoes.isSet(r213))
