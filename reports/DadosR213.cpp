@@ -127,9 +127,16 @@ QList<Linha> listaDestinos(Conexao& conexao) {
 
 DadosR213::DadosR213(Conexao& conexao) : conexao_(&conexao) {}
 
+Conexao& DadosR213::conexao() const {
+    if (!conexao_)
+        throw Erro(
+            QStringLiteral("A sessão do módulo foi encerrada (LibExit): feche esta janela."));
+    return *conexao_;
+}
+
 const QList<Linha>& DadosR213::abrirMestre(const ParametrosR213& parametros) {
     mestre_.clear();
-    Consulta consulta = Consulta::doRecurso(*conexao_, kPrefixo, QStringLiteral("Q_Relatorio"));
+    Consulta consulta = Consulta::doRecurso(conexao(), kPrefixo, QStringLiteral("Q_Relatorio"));
     consulta.definirNumero(QStringLiteral("codigo_empresa"), parametros.codigoEmpresa);
     consulta.definirData(QStringLiteral("data"), parametros.data);
     consulta.definirNumero(QStringLiteral("id_destino_abate"), parametros.idDestinoAbate);
@@ -152,7 +159,7 @@ const QList<Linha>& DadosR213::iniciarGrupo(const ParametrosR213& parametros,
     const double pedido = primeira.valor(QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble();
     const double produto = primeira.valor(QStringLiteral("SEQUENCIAL_PRODUTO")).toDouble();
     {
-        Consulta insereOP = Consulta::doRecurso(*conexao_, kPrefixo, QStringLiteral("Q_InsereOP"));
+        Consulta insereOP = Consulta::doRecurso(conexao(), kPrefixo, QStringLiteral("Q_InsereOP"));
         insereOP.definirNumero(QStringLiteral("codigo_empresa"), parametros.codigoEmpresa);
         insereOP.definirData(QStringLiteral("data"), parametros.data);
         insereOP.definirNumero(QStringLiteral("id_destino_abate"), parametros.idDestinoAbate);
@@ -162,10 +169,10 @@ const QList<Linha>& DadosR213::iniciarGrupo(const ParametrosR213& parametros,
     }
     {
         Consulta insereLotes =
-            Consulta::doRecurso(*conexao_, kPrefixo, QStringLiteral("Q_InsereRegistroAbate"));
+            Consulta::doRecurso(conexao(), kPrefixo, QStringLiteral("Q_InsereRegistroAbate"));
         insereLotes.executar();
     }
-    Consulta registros = Consulta::doRecurso(*conexao_, kPrefixo, QStringLiteral("Q_Registros"));
+    Consulta registros = Consulta::doRecurso(conexao(), kPrefixo, QStringLiteral("Q_Registros"));
     registros.definirNumero(QStringLiteral("sequencial_produto"), produto);
     registros.definirNumero(QStringLiteral("sequencial_pedido"), pedido);
     registros_ = lerTudo(registros);

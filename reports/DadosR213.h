@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 
@@ -51,7 +52,12 @@ QList<Linha> listaDestinos(Conexao& conexao);
 
 class DadosR213 {
 public:
+    // `conexao` may go before this object does (a modeless window outlives LibExit, which
+    // destroys the session): every use after that throws pe::Erro saying so.
     explicit DadosR213(Conexao& conexao);
+
+    // The connection, or pe::Erro when it no longer exists.
+    Conexao& conexao() const;
 
     // Closes Q_Relatorio, binds the parameters, opens it and reads every master row in print
     // order. A database error propagates (pe::ErroBanco) and leaves no master rows.
@@ -73,7 +79,7 @@ public:
     QList<LinhaImpressa> executar(const ParametrosR213& parametros);
 
 private:
-    Conexao* conexao_;
+    QPointer<Conexao> conexao_;
     QList<Linha> mestre_;
     QList<Linha> registros_;
 };

@@ -28,7 +28,8 @@ class TCampoData;
 class TF_RControlePreEmbarqueV3 : public TCF_Print_Form7 {
     Q_OBJECT
 public:
-    // The queries run on `conexao`, the session connection.
+    // The queries run on `conexao`, the session connection; after it is gone (LibExit) the
+    // window stays and answers a run with a message.
     explicit TF_RControlePreEmbarqueV3(Conexao& conexao, QWidget* parent = nullptr);
     ~TF_RControlePreEmbarqueV3() override;
 
@@ -53,7 +54,6 @@ protected:
 
 private:
     std::unique_ptr<Ui::F_RControlePreEmbarqueV3> ui;
-    Conexao& conexao;
     r213::DadosR213 dados;
     std::unique_ptr<r213::RelatorioR213> ppRelatorio;
     bool listasAbertas = false;

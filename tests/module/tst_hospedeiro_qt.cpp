@@ -1,12 +1,16 @@
 // A Qt host loads the module with dlopen, as a Qt ERP would: the module uses the host's
 // application object, keeps its hidden window among the host's top-level widgets only while it
 // is loaded, and survives load, DBSyncXE, SetEmpresa, LibExit and unload twice in one process.
+// A modeless report window that outlives LibExit answers a run with a message, never with the
+// session it no longer has (run it under AddressSanitizer).
 
 #include "BancoModulo.h"
 #include "CapturaErro.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 
 #include <dlfcn.h>
@@ -29,11 +33,17 @@ bool temJanelaDoModulo() {
     return false;
 }
 
+QList<QWidget*> janelasAbertasR213() {
+    QList<QWidget*> janelas;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->inherits("pe::TF_RControlePreEmbarqueV3"))
+            janelas << w;
+    }
+    return janelas;
+}
+
 int janelasR213() {
-    int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        n += w->inherits("pe::TF_RControlePreEmbarqueV3");
-    return n;
+    return int(janelasAbertasR213().size());
 }
 
 // Unloads the module also when a check fails, so the next data row loads it afresh.
@@ -49,6 +59,8 @@ class TstHospedeiroQt : public QObject {
 private Q_SLOTS:
     void cicloCompleto_data();
     void cicloCompleto();
+    void janelaDepoisDeLibExit_data();
+    void janelaDepoisDeLibExit();
 };
 
 void TstHospedeiroQt::cicloCompleto_data() {
@@ -96,6 +108,66 @@ void TstHospedeiroQt::cicloCompleto() {
         QCOMPARE(janelasR213(), 0);
         QCOMPARE(QCoreApplication::instance(), aplicacao);
     }
+}
+
+void TstHospedeiroQt::janelaDepoisDeLibExit_data() {
+    pe::teste::adicionarColunaDialeto();
+    QTest::addColumn<QString>("botao");
+    for (auto [nome, dialeto] :
+         {std::pair{"sqlite", pe::Dialeto::Sqlite}, std::pair{"postgres", pe::Dialeto::Postgres}}) {
+        QTest::addRow("%s visualiza", nome) << dialeto << QStringLiteral("B_Visualiza");
+        QTest::addRow("%s imprime", nome) << dialeto << QStringLiteral("B_Imprime");
+    }
+}
+
+void TstHospedeiroQt::janelaDepoisDeLibExit() {
+    QFETCH(pe::Dialeto, dialeto);
+    QFETCH(QString, botao);
+    PE_EXIGIR_DIALETO(dialeto);
+    pe::teste::BancoModulo banco(dialeto);
+    const QByteArray login = banco.login();
+
+    ModuloAberto aberto(dlopen(PE_MODULO_SO, RTLD_NOW | RTLD_LOCAL));
+    void* modulo = aberto.get();
+    QVERIFY2(modulo, dlerror());
+    auto dbSync = reinterpret_cast<DBSyncXE_t>(dlsym(modulo, "DBSyncXE"));
+    auto libExit = reinterpret_cast<LibExit_t>(dlsym(modulo, "LibExit"));
+    auto relatorio = reinterpret_cast<Relatorio_t>(dlsym(modulo, "Ex_F_RControlePreEmbarqueV3"));
+    QVERIFY(dbSync && libExit && relatorio);
+
+    pe::teste::CapturaErro antes;
+    dbSync(0, 0, login.constData());
+    relatorio(0, 0);
+    const QByteArray abertura = antes.texto();
+    QVERIFY2(abertura.isEmpty(), abertura.constData());
+    const QList<QWidget*> janelas = janelasAbertasR213();
+    QCOMPARE(janelas.size(), 1);
+    QWidget* janela = janelas.first();
+    auto* empresa = janela->findChild<QComboBox*>(QStringLiteral("DBLookupComboBoxEmpresa"));
+    auto* destino = janela->findChild<QComboBox*>(QStringLiteral("DBLookupComboBox1"));
+    auto* executar = janela->findChild<QToolButton*>(botao);
+    QVERIFY(empresa && destino && executar);
+    // The test database has no companies or destinations: any keys will do, the run only has
+    // to reach the database.
+    for (QComboBox* lista : {empresa, destino}) {
+        lista->addItem(QStringLiteral("1"), 1.0);
+        lista->setCurrentIndex(lista->count() - 1);
+    }
+
+    libExit();
+    pe::teste::CapturaErro depois;
+    QTest::mouseClick(executar, Qt::LeftButton);
+    const QByteArray erro = depois.texto();
+    QCOMPARE(erro.count('\n'), 1);
+    QVERIFY2(erro.contains("LibExit"), erro.constData());
+    // Still there, and a second click is answered the same way.
+    QVERIFY(janela->isVisible());
+    pe::teste::CapturaErro deNovo;
+    QTest::mouseClick(executar, Qt::LeftButton);
+    QCOMPARE(deNovo.texto(), erro);
+
+    QCOMPARE(dlclose(aberto.release()), 0);
+    QCOMPARE(janelasR213(), 0);
 }
 
 QTEST_MAIN(TstHospedeiroQt)
