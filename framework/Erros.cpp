@@ -10,11 +10,9 @@ namespace pe {
 
 namespace {
 
-bool haTela() {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return false;
-    const QString plataforma = QGuiApplication::platformName();
-    return plataforma != QLatin1String("offscreen") && plataforma != QLatin1String("minimal");
+std::optional<bool>& telaDeclarada() {
+    static std::optional<bool> presente;
+    return presente;
 }
 
 void receptorPadrao(const QString& mensagem) {
@@ -34,13 +32,32 @@ ReceptorErro& receptorAtual() {
 
 } // namespace
 
+bool haTela() {
+    if (telaDeclarada())
+        return *telaDeclarada();
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    const QString plataforma = QGuiApplication::platformName();
+    return plataforma != QLatin1String("offscreen") && plataforma != QLatin1String("minimal");
+}
+
+void definirTelaPresente(std::optional<bool> presente) {
+    telaDeclarada() = presente;
+}
+
 Erro::Erro(const QString& mensagem) : std::runtime_error(mensagem.toStdString()) {}
 
-QString Erro::mensagem() const { return QString::fromStdString(what()); }
+QString Erro::mensagem() const {
+    return QString::fromStdString(what());
+}
 
-void definirReceptorErro(ReceptorErro receptor) { receptorAtual() = std::move(receptor); }
+void definirReceptorErro(ReceptorErro receptor) {
+    receptorAtual() = std::move(receptor);
+}
 
-void restaurarReceptorErro() { receptorAtual() = receptorPadrao; }
+void restaurarReceptorErro() {
+    receptorAtual() = receptorPadrao;
+}
 
 void reportarErro(const QString& mensagem) noexcept {
     try {

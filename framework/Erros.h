@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace pe {
@@ -22,6 +23,13 @@ public:
     explicit Erro(const QString& mensagem);
     QString mensagem() const;
 };
+
+// Whether a person can see the module's windows: not on the offscreen and minimal platforms
+// (nor without a QApplication). There errors go to standard error, and a modal window, which no
+// one could ever close, is refused. Tests that answer modal windows themselves declare the
+// screen present; nullopt goes back to asking the platform.
+bool haTela();
+void definirTelaPresente(std::optional<bool> presente);
 
 // Receives the message of every reported error. The default shows a standard error box, or
 // writes one line to standard error when there is no display. Tests install their own.

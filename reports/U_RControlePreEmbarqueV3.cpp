@@ -12,6 +12,7 @@
 #include "session/Lookups.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -45,8 +46,8 @@ void preencher(QComboBox* lista, const QList<r213::Linha>& linhas, const QString
 } // namespace
 
 TF_RControlePreEmbarqueV3::TF_RControlePreEmbarqueV3(Conexao& conexao, QWidget* parent)
-    : TCF_Print_Form7(parent), ui(std::make_unique<Ui::F_RControlePreEmbarqueV3>()),
-      conexao(conexao), dados(conexao), ppRelatorio(std::make_unique<r213::RelatorioR213>()) {
+    : TCF_Print_Form7(parent), ui(std::make_unique<Ui::F_RControlePreEmbarqueV3>()), dados(conexao),
+      ppRelatorio(std::make_unique<r213::RelatorioR213>()) {
     ui->setupUi(this);
     // The base named the window already, and the generated setup keeps a name it finds.
     setObjectName(QStringLiteral("F_RControlePreEmbarqueV3"));
@@ -82,9 +83,9 @@ void TF_RControlePreEmbarqueV3::showEvent(QShowEvent* e) {
 
 void TF_RControlePreEmbarqueV3::FormShow(QObject*) {
     if (!listasAbertas) {
-        preencher(DBLookupComboBoxEmpresa, r213::listaEmpresas(conexao),
+        preencher(DBLookupComboBoxEmpresa, r213::listaEmpresas(dados.conexao()),
                   QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("RAZAO_SOCIAL"));
-        preencher(DBLookupComboBox1, r213::listaDestinos(conexao),
+        preencher(DBLookupComboBox1, r213::listaDestinos(dados.conexao()),
                   QStringLiteral("ID_DESTINO_ABATE"), QStringLiteral("DESCRICAO"));
         listasAbertas = true;
     }
@@ -138,6 +139,11 @@ void abrirRControlePreEmbarqueV3(bool modal) {
     TGlobal_Library* sessao = Global_Library();
     if (!sessao)
         throw Erro(QStringLiteral("O módulo não está carregado."));
+    // Nobody could close a modal window that nobody sees: the host would wait forever.
+    if (modal && !haTela())
+        throw Erro(QStringLiteral("A janela R213 não pode ser aberta em modo modal: não há tela "
+                                  "(plataforma %1). Abra-a sem modo.")
+                       .arg(QGuiApplication::platformName()));
     auto janela =
         criarJanela<TF_RControlePreEmbarqueV3>(sessao->DBXConnection(), janelaAplicacao());
     const double servidor = GetDataHoraServidor();

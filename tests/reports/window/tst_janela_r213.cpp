@@ -415,8 +415,11 @@ private Q_SLOTS:
         janela.reset();
         modulo->banco.deslocarRelogio(deslocamento);
         QStringList vistos;
+        // This test answers the modal windows itself, as a person at a screen would.
+        definirTelaPresente(true);
         responderModal(vistos);
         abrirRControlePreEmbarqueV3(true);
+        definirTelaPresente(std::nullopt);
         QCOMPARE(vistos, esperado);
         QVERIFY(erros.isEmpty());
         // Destroyed before the call returned, in both cases.
@@ -435,10 +438,38 @@ private Q_SLOTS:
             centro = caixa->frameGeometry().center();
             caixa->accept();
         });
+        definirTelaPresente(true);
         abrirRControlePreEmbarqueV3(true);
+        definirTelaPresente(std::nullopt);
         const QPoint tela = QGuiApplication::primaryScreen()->availableGeometry().center();
         QVERIFY2((centro - tela).manhattanLength() <= 4,
                  qPrintable(QStringLiteral("%1,%2").arg(centro.x()).arg(centro.y())));
+    }
+
+    // On the offscreen platform nobody could close a modal window: refused at once with a
+    // message, and no window is left behind. (A modal window shown anyway is closed by the
+    // timer, so the fault fails the test instead of hanging it.)
+    void modalSemTelaRecusado() {
+        janela.reset();
+        QVERIFY(!haTela());
+        auto vistas = std::make_shared<QStringList>();
+        QTimer::singleShot(500, [vistas] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                *vistas << modal->windowTitle();
+                modal->close();
+            }
+        });
+        QString mensagem;
+        try {
+            abrirRControlePreEmbarqueV3(true);
+        } catch (const Erro& e) {
+            mensagem = e.mensagem();
+        }
+        QVERIFY2(mensagem.contains(QStringLiteral("modal")) &&
+                     mensagem.contains(QStringLiteral("offscreen")),
+                 qPrintable(mensagem));
+        QCOMPARE(*vistas, QStringList());
+        QVERIFY(modulo->janelas().isEmpty());
     }
 
     void duasJanelasSemModo() {
