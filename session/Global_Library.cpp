@@ -1,10 +1,13 @@
 #include "session/Global_Library.h"
 
+#include "session/CodigoEmpresa.h"
 #include "session/Configuracao.h"
 #include "session/Consulta.h"
 #include "session/LogNotificacao.h"
 
 #include <QLocale>
+
+#include <cmath>
 
 namespace pe {
 
@@ -15,13 +18,17 @@ TGlobal_Library* instancia = nullptr;
 const QString prefixoSql = QStringLiteral("/session");
 
 // "DEFAULT COMPANY" read with the locale's decimal separator; 0 when missing or not a number.
+// A number out of the company codes' range is refused (exigirCodigoEmpresa).
 double empresaPadrao(const Conexao& conexao) {
     const QString texto = conexao.parametros().valor(QStringLiteral("DEFAULT COMPANY"));
     QLocale local;
     local.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     const double valor = local.toDouble(texto, &ok);
-    return ok ? valor : 0.0;
+    if (!ok || std::isnan(valor))
+        return 0.0;
+    exigirCodigoEmpresa(valor);
+    return valor;
 }
 
 } // namespace
@@ -129,6 +136,7 @@ void TGlobal_Library::SQLconectionThreadsBeforeConnect(Conexao& Sender) {
 }
 
 void TGlobal_Library::SetEmpresa(double codigo_empresa) {
+    exigirCodigoEmpresa(codigo_empresa);
     Consulta q = Consulta::doRecurso(*DBXConnection_, prefixoSql, QStringLiteral("SetEmpresa"));
     q.definirNumero(QStringLiteral("empresa"), codigo_empresa);
     q.executar();

@@ -1,6 +1,7 @@
 #include "session/Lookups.h"
 
 #include "framework/Erros.h"
+#include "session/CodigoEmpresa.h"
 #include "session/Consulta.h"
 #include "session/Global_Library.h"
 
@@ -70,7 +71,7 @@ int GetEmpresaAtual() {
         return 0;
     const QVariant empresa = q.valor(QStringLiteral("EMPRESA"));
     // A fractional code reads as the nearest whole number, ties to even.
-    return empresa.isNull() ? 0 : static_cast<int>(std::nearbyint(empresa.toDouble()));
+    return empresa.isNull() ? 0 : codigoEmpresaInteiro(empresa.toDouble());
 }
 
 double GetDataHoraServidor() {

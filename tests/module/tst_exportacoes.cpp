@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QTest>
 
+#include <limits>
+
 using namespace pe;
 using teste::BancoModulo;
 
@@ -37,6 +39,8 @@ private Q_SLOTS:
     void loginErradoNaoMostraSenha();
     void erroDoServidorNaoEscapa_data() { teste::adicionarDialetos(); }
     void erroDoServidorNaoEscapa();
+    void empresaForaDoIntervalo_data();
+    void empresaForaDoIntervalo();
     void libExitLiberaERecusa();
 
 private:
@@ -200,6 +204,50 @@ void TstExportacoes::erroDoServidorNaoEscapa() {
     SetEmpresa(7);
     QCOMPARE(GetEmpresaAtual(), 7);
     QCOMPARE(erros_.size(), 1);
+}
+
+void TstExportacoes::empresaForaDoIntervalo_data() {
+    teste::adicionarColunaDialeto();
+    QTest::addColumn<QString>("empresaLogin"); // DEFAULT COMPANY; empty: 12, then SetEmpresa
+    QTest::addColumn<double>("codigo");        // for SetEmpresa
+    QTest::addColumn<int>("esperada");         // the session's company afterwards
+    const double infinito = std::numeric_limits<double>::infinity();
+    for (auto [nome, dialeto] :
+         {std::pair{"sqlite", Dialeto::Sqlite}, std::pair{"postgres", Dialeto::Postgres}}) {
+        // A refused default company leaves the new session without one.
+        QTest::addRow("%s login 1e308", nome) << dialeto << "1e308" << 0.0 << 0;
+        QTest::addRow("%s login -1e308", nome) << dialeto << "-1e308" << 0.0 << 0;
+        QTest::addRow("%s login 2^31", nome) << dialeto << "2147483648" << 0.0 << 0;
+        QTest::addRow("%s login inf", nome) << dialeto << "inf" << 0.0 << 0;
+        // A refused SetEmpresa keeps the company the session had.
+        QTest::addRow("%s SetEmpresa 1e308", nome) << dialeto << "" << 1e308 << 12;
+        QTest::addRow("%s SetEmpresa 2^31 - 0,5", nome) << dialeto << "" << 2147483647.5 << 12;
+        QTest::addRow("%s SetEmpresa infinito", nome) << dialeto << "" << infinito << 12;
+        QTest::addRow("%s SetEmpresa nan", nome)
+            << dialeto << "" << std::numeric_limits<double>::quiet_NaN() << 12;
+    }
+}
+
+// A code beyond what a company code can be is refused with a message, never turned into some
+// other company (1e308 read back as -2147483648).
+void TstExportacoes::empresaForaDoIntervalo() {
+    QFETCH(Dialeto, dialeto);
+    QFETCH(QString, empresaLogin);
+    QFETCH(double, codigo);
+    QFETCH(int, esperada);
+    PE_EXIGIR_DIALETO(dialeto);
+    BancoModulo banco(dialeto);
+    if (empresaLogin.isEmpty()) {
+        DBSyncXE(0, 0, banco.login(QStringLiteral("12")).constData());
+        QVERIFY2(erros_.isEmpty(), qPrintable(erros_.join(u'\n')));
+        SetEmpresa(codigo);
+    } else {
+        DBSyncXE(0, 0, banco.login(empresaLogin).constData());
+    }
+    QCOMPARE(erros_.size(), 1);
+    QVERIFY2(erros_.first().contains(QStringLiteral("fora do intervalo")),
+             qPrintable(erros_.first()));
+    QCOMPARE(GetEmpresaAtual(), esperada);
 }
 
 void TstExportacoes::libExitLiberaERecusa() {
