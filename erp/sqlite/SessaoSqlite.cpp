@@ -19,23 +19,43 @@ namespace {
 
 const char* const esquemas[] = {"norva_fis", "norva_pcp", "norva_pec", "norva_ven"};
 
+// SQLite's own words for a failure, on one line.
+QString textoSqlite(const QSqlError& erro) {
+    const QString texto = erro.databaseText().trimmed();
+    return (texto.isEmpty() ? erro.text() : texto).simplified();
+}
+
+// A file SQLite cannot read is named for what is wrong with it (locked, damaged, not a
+// database); only a readable database without the ERP's tables is "not an ERP database".
+Erro erroDeLeitura(const QSqlDatabase& banco, const QSqlError& erro) {
+    const QString texto = textoSqlite(erro);
+    if (erro.nativeErrorCode() == QLatin1String("1") && texto.startsWith(QLatin1String("no such")))
+        return Erro(QStringLiteral("O arquivo %1 não é um banco de dados do ERP (%2).")
+                        .arg(banco.databaseName(), texto));
+    return Erro(QStringLiteral("Não foi possível ler o banco de dados %1: %2.")
+                    .arg(banco.databaseName(), texto));
+}
+
+// Runs a statement; a failure of its preparation is reported as such, never as the binding
+// error that would follow it.
 void executar(QSqlDatabase banco, const QString& sql, const QVariantMap& parametros = {}) {
     QSqlQuery q(banco);
-    q.prepare(sql);
+    if (!q.prepare(sql))
+        throw erroDeLeitura(banco, q.lastError());
     for (auto it = parametros.begin(); it != parametros.end(); ++it)
         q.bindValue(it.key(), it.value());
     if (!q.exec())
-        throw Erro(q.lastError().text());
+        throw erroDeLeitura(banco, q.lastError());
 }
 
 QByteArray hashDe(QSqlDatabase banco, const QString& tabela, const QString& nome) {
     QSqlQuery q(banco);
-    q.prepare(QStringLiteral("SELECT hash_senha FROM ") + tabela +
-              QStringLiteral(" WHERE nome = :nome"));
+    if (!q.prepare(QStringLiteral("SELECT hash_senha FROM ") + tabela +
+                   QStringLiteral(" WHERE nome = :nome")))
+        throw erroDeLeitura(banco, q.lastError());
     q.bindValue(QStringLiteral(":nome"), nome);
     if (!q.exec())
-        throw Erro(QStringLiteral("O arquivo %1 não é um banco de dados do ERP (%2).")
-                       .arg(banco.databaseName(), q.lastError().text()));
+        throw erroDeLeitura(banco, q.lastError());
     return q.next() ? q.value(0).toByteArray() : QByteArray();
 }
 
