@@ -7,6 +7,7 @@
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace pe {
 
@@ -18,9 +19,12 @@ QString nomeQtUnico(const QString& nome) {
     return nome + QLatin1Char('#') + QString::number(contador.fetchAndAddRelaxed(1));
 }
 
+// The server's text when there is one, else the driver's; on one line, and never empty.
 QString mensagemDe(const QSqlError& erro) {
-    const QString servidor = erro.databaseText().trimmed();
-    return servidor.isEmpty() ? erro.text().trimmed() : servidor;
+    const QString servidor = erro.databaseText().simplified();
+    const QString texto = servidor.isEmpty() ? erro.text().simplified() : servidor;
+    return texto.isEmpty() ? QStringLiteral("o banco de dados não informou o motivo da falha")
+                           : texto;
 }
 
 Dialeto dialetoDoDriver(const QString& driver) {
@@ -123,6 +127,19 @@ bool Conexao::aberta() const {
 QSqlDatabase Conexao::banco() {
     abrir();
     return QSqlDatabase::database(nomeQt_, false);
+}
+
+QString Conexao::mensagemDeFalha(const QSqlError& erro) {
+    const QString mensagem = mensagemDe(erro);
+    if (!aberta_)
+        return mensagem;
+    QSqlQuery teste(QSqlDatabase::database(nomeQt_, false));
+    if (teste.exec(QStringLiteral("SELECT 1")))
+        return mensagem;
+    fechar();
+    return QStringLiteral("A conexão com o banco de dados foi perdida (%1); ela será reaberta no "
+                          "próximo uso.")
+        .arg(mensagem);
 }
 
 Dialeto Conexao::dialeto() {

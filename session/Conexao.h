@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlError>
 
 #include <functional>
 
@@ -35,6 +36,10 @@ public:
     bool aberta() const;
     // The open Qt connection, opening it on demand first.
     QSqlDatabase banco();
+    // The one-line message of a failed statement on this connection. When the connection no
+    // longer answers (the server restarted or ended the session), it is closed, so that the
+    // next use opens it again with the whole initialisation, and the message says so.
+    QString mensagemDeFalha(const QSqlError& erro);
     Dialeto dialeto(); // opens on demand
 
     std::function<void(Conexao&)> antesDeConectar;

@@ -28,11 +28,6 @@ QStringList parametrosDe(const QString& sql) {
     return nomes;
 }
 
-QString mensagemDe(const QSqlError& erro) {
-    const QString servidor = erro.databaseText().trimmed();
-    return servidor.isEmpty() ? erro.text().trimmed() : servidor;
-}
-
 } // namespace
 
 Consulta::Consulta(Conexao& conexao, const QString& sql) : conexao_(&conexao), sql_(sql) {}
@@ -65,7 +60,7 @@ void Consulta::executar() {
         if (conexao_->usaMapeamentoTipos)
             q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         if (!q.prepare(comando))
-            throw ErroBanco(mensagemDe(q.lastError()));
+            throw ErroBanco(conexao_->mensagemDeFalha(q.lastError()));
         const QStringList nomes = parametrosDe(comando);
         for (const QString& nome : nomes) {
             const auto it = parametros_.constFind(nome.toLower());
@@ -74,7 +69,7 @@ void Consulta::executar() {
             q.bindValue(QLatin1Char(':') + nome, *it);
         }
         if (!q.exec())
-            throw ErroBanco(mensagemDe(q.lastError()));
+            throw ErroBanco(conexao_->mensagemDeFalha(q.lastError()));
         query_ = std::move(q);
     }
     colunas_ = conexao_->usaMapeamentoTipos ? mapearColunas(query_) : std::vector<ColunaMapeada>();

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void relogioDoServidor();
     void permissaoEmpresa_data() { pe::teste::adicionarDialetos(); }
     void permissaoEmpresa();
+    void conexaoPerdidaReabre();
     void credenciaisFechadasASessao_data() { pe::teste::adicionarDialetos(); }
     void credenciaisFechadasASessao();
     void relogioForaDoFusoDaSessao_data();
@@ -146,6 +147,35 @@ void TstSessao::senhaPapelErrada() {
     QVERIFY_THROWS_EXCEPTION(pe::ErroBanco,
                              umValor(c, "SELECT razao_social FROM norva_fis.empresa"));
     c.fechar();
+    QCOMPARE(umValor(c, "SELECT razao_social FROM norva_fis.empresa").toString(), "X");
+    QCOMPARE(umValor(c, "SELECT to_char(0.5) FROM dual").toString(), ",5");
+}
+
+// The server ends the session (as a restart does): the next use says so in one line and the
+// one after it runs on a new session with the whole initialisation: role, language settings and
+// the default company (not the company chosen before).
+void TstSessao::conexaoPerdidaReabre() {
+    PE_EXIGIR_DIALETO(Dialeto::Postgres);
+    SessaoTeste s(Dialeto::Postgres);
+    s.banco.executar("INSERT INTO norva_fis.empresa (codigo_empresa, razao_social) "
+                     "VALUES (12, 'X')");
+    s.abrir("12");
+    pe::Conexao& c = s.global.DBXConnection();
+    s.global.SetEmpresa(7);
+    const QString processo = umValor(c, "SELECT pg_backend_pid()").toString();
+    s.banco.executar("SELECT pg_terminate_backend(" + processo + ", 10000)");
+
+    QString mensagem;
+    try {
+        pe::GetEmpresaAtual();
+    } catch (const pe::ErroBanco& e) {
+        mensagem = e.mensagem();
+    }
+    QVERIFY2(mensagem.contains(QStringLiteral("perdida")), qPrintable(mensagem));
+    QVERIFY(!mensagem.contains(QLatin1Char('\n')));
+
+    QCOMPARE(pe::GetEmpresaAtual(), 12);
+    QVERIFY(umValor(c, "SELECT pg_backend_pid()").toString() != processo);
     QCOMPARE(umValor(c, "SELECT razao_social FROM norva_fis.empresa").toString(), "X");
     QCOMPARE(umValor(c, "SELECT to_char(0.5) FROM dual").toString(), ",5");
 }
