@@ -369,31 +369,33 @@ void TstLinhaComando::pastaDeExecucaoPrivada() {
     QCOMPARE(::lstat(QFile::encodeName(usual).constData(), &estado), 0);
     if (ocupante != "link")
         QCOMPARE(estado.st_mode & 07777, mode_t(0755));
-    void TstLinhaComando::loginQueNaoEArquivo_data() {
-        QTest::addColumn<QString>("caminho"); // relative: made in the test's folder as a FIFO
-        QTest::addColumn<QString>("motivo");
-        QTest::newRow("dispositivo sem fim") << "/dev/zero"
-                                             << "não é um arquivo comum";
-        QTest::newRow("fifo sem escritor") << "fila"
-                                           << "não é um arquivo comum";
-        QTest::newRow("pasta") << "/"
-                               << "é uma pasta";
-    }
+}
 
-    // Refused at once, in one line: no wait for a writer, no memory filled by an endless device.
-    void TstLinhaComando::loginQueNaoEArquivo() {
-        QFETCH(QString, caminho);
-        QFETCH(QString, motivo);
-        if (!caminho.startsWith('/')) {
-            caminho = pasta_.filePath(caminho);
-            QFile::remove(caminho);
-            QCOMPARE(::mkfifo(QFile::encodeName(caminho).constData(), 0600), 0);
-        }
-        const Resultado r = rodar({"session", "--login", caminho});
-        QCOMPARE(r.status, 1);
-        QCOMPARE(r.erro.count('\n'), 1);
-        QVERIFY2(r.erro.contains(caminho) && r.erro.contains(motivo), qPrintable(r.erro));
-    }
+void TstLinhaComando::loginQueNaoEArquivo_data() {
+    QTest::addColumn<QString>("caminho"); // relative: made in the test's folder as a FIFO
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("dispositivo sem fim") << "/dev/zero"
+                                         << "não é um arquivo comum";
+    QTest::newRow("fifo sem escritor") << "fila"
+                                       << "não é um arquivo comum";
+    QTest::newRow("pasta") << "/"
+                           << "é uma pasta";
+}
 
-    QTEST_GUILESS_MAIN(TstLinhaComando)
+// Refused at once, in one line: no wait for a writer, no memory filled by an endless device.
+void TstLinhaComando::loginQueNaoEArquivo() {
+    QFETCH(QString, caminho);
+    QFETCH(QString, motivo);
+    if (!caminho.startsWith('/')) {
+        caminho = pasta_.filePath(caminho);
+        QFile::remove(caminho);
+        QCOMPARE(::mkfifo(QFile::encodeName(caminho).constData(), 0600), 0);
+    }
+    const Resultado r = rodar({"session", "--login", caminho});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.erro.count('\n'), 1);
+    QVERIFY2(r.erro.contains(caminho) && r.erro.contains(motivo), qPrintable(r.erro));
+}
+
+QTEST_GUILESS_MAIN(TstLinhaComando)
 #include "tst_linha_comando.moc"
