@@ -95,6 +95,9 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int Defau
     if (!OrderField.isEmpty())
         query.acrescentar(QStringLiteral("ORDER BY ") + identificadorSql(campoOrdem));
     reabrir();
+    tipos_.clear();
+    for (int i = 0; i < cdsMain.campos(); ++i)
+        tipos_.insert(cdsMain.nomesCampos().at(i), cdsMain.tipoCampo(i));
     // Quoted names match exactly on the ERP's server and on PostgreSQL; SQLite ignores their
     // letter case (and takes an unknown quoted name for a text), so the rule is applied here.
     if (!OrderField.isEmpty() && !cdsMain.nomesCampos().contains(campoOrdem))
@@ -178,8 +181,8 @@ void TF_PesquisaGlobal7::irParaPrimeiraLinha() {
 void TF_PesquisaGlobal7::B_LocalizaClick() {
     {
         CursorEspera espera;
-        query.substituirWhere(linhaWhere(ComboBox1->currentText(), ComboBox2->currentText(),
-                                         Word_Search->text(), caixa()));
+        query.substituirWhere(linhaWhereAtual(tipos_.value(ComboBox1->currentText()),
+                                              Global_Library()->DBXConnection().dialeto()));
         reabrir();
     }
     concluirBusca(cdsMain.linhas(), true);

@@ -14,6 +14,7 @@
 #include "search/ConjuntoResultado.h"
 #include "search/DialogoPesquisa.h"
 
+#include <QHash>
 #include <QVariant>
 
 class QTableView;
@@ -46,6 +47,7 @@ private:
     void reabrir();
 
     ConjuntoResultado cdsMain;
+    QHash<QString, TipoCampo> tipos_; // of the fields of the call's first run
     QTableView* DBGrid1 = nullptr;
 };
 

@@ -97,6 +97,8 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* parent) : DialogoPes
 
     ordenacao_ = new QSortFilterProxyModel(this);
     ordenacao_->setSourceModel(&grade_);
+    // By the values themselves: numbers as numbers, dates as dates, not by their texts.
+    ordenacao_->setSortRole(Qt::EditRole);
     cxGrid1 = new QTableView(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setModel(ordenacao_);
@@ -182,6 +184,9 @@ void TF_PesquisaGlobal7Report::AbrirConsultaBase(bool lerLinhas) {
     else
         cdsMain.abrirSoCampos(bancoDaSessao(), query.texto());
     camposBase_ = cdsMain.nomesCampos();
+    tiposBase_.clear();
+    for (int i = 0; i < cdsMain.campos(); ++i)
+        tiposBase_.append(cdsMain.tipoCampo(i));
 }
 
 std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
@@ -327,8 +332,9 @@ void TF_PesquisaGlobal7Report::buscar(bool confirmar) {
     montarConsultaBase();
     {
         CursorEspera espera;
-        query.substituirWhere(linhaWhere(ComboBox1->currentText(), ComboBox2->currentText(),
-                                         Word_Search->text(), caixa()));
+        const int campo = static_cast<int>(camposBase_.indexOf(ComboBox1->currentText()));
+        query.substituirWhere(linhaWhereAtual(tiposBase_.value(campo, TipoCampo::Texto),
+                                              Global_Library()->DBXConnection().dialeto()));
         if (comSituacao) {
             const QString& nome = parametrosPesquisa.nomeCampoAtivo;
             // SQLite would take an unknown quoted name for a text and quietly match nothing.

@@ -78,6 +78,7 @@ private:
     QSortFilterProxyModel* ordenacao_ = nullptr;
     bool vAtualizandoCheck = false;
     QStringList camposBase_;      // the fields of the bare statement of the current call
+    QList<TipoCampo> tiposBase_;  // and what they hold
     bool ajustarColunas_ = false; // fit the columns to the rows of the next search
 
     QTableView* cxGrid1 = nullptr;

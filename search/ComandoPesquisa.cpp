@@ -25,6 +25,11 @@ QString converterPorPontoDeCodigo(const QString& texto, char32_t (*converter)(ch
     return resultado;
 }
 
+bool operadorLike(const QString& operador) {
+    return operador == QLatin1String("Contendo") || operador == QLatin1String("Iniciado") ||
+           operador == QLatin1String("Finalizado");
+}
+
 char32_t paraMaiuscula(char32_t c) {
     return QChar::toUpper(c);
 }
@@ -60,9 +65,13 @@ QString aparado(const QString& texto) {
     return texto.mid(inicio, fim - inicio);
 }
 
-QString literalSql(const QString& valor) {
+QString literalSql(const QString& valor, Dialeto dialeto) {
     QString dobrado = valor;
     dobrado.replace(QLatin1Char('\''), QLatin1String("''"));
+    if (dialeto == Dialeto::Postgres && valor.contains(QLatin1Char('\\'))) {
+        dobrado.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        return QStringLiteral("E'") + dobrado + QLatin1Char('\'');
+    }
     return QLatin1Char('\'') + dobrado + QLatin1Char('\'');
 }
 
@@ -77,24 +86,34 @@ bool identificadorSimples(const QString& nome) {
     return padrao.match(nome).hasMatch();
 }
 
-QString Predicado(const QString& operador, const QString& valor) {
-    const QString v = aparado(valor);
+QString Predicado(const QString& operador, const QString& valor, Dialeto dialeto) {
+    if (!operadorLike(operador))
+        return operador + QLatin1Char(' ') + literalSql(aparado(valor), dialeto) + QLatin1Char(' ');
+    QString v = aparado(valor);
+    if (dialeto == Dialeto::Postgres)
+        v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     const QString porcento = QStringLiteral("%");
-    QString predicado;
+    QString padrao;
     if (operador == QLatin1String("Contendo"))
-        predicado = QStringLiteral("LIKE ") + literalSql(porcento + v + porcento);
+        padrao = porcento + v + porcento;
     else if (operador == QLatin1String("Iniciado"))
-        predicado = QStringLiteral("LIKE ") + literalSql(v + porcento);
-    else if (operador == QLatin1String("Finalizado"))
-        predicado = QStringLiteral("LIKE ") + literalSql(porcento + v);
+        padrao = v + porcento;
     else
-        predicado = operador + QLatin1Char(' ') + literalSql(v);
-    return predicado + QLatin1Char(' ');
+        padrao = porcento + v;
+    return QStringLiteral("LIKE ") + literalSql(padrao, dialeto) + QLatin1Char(' ');
 }
 
 QString linhaWhere(const QString& campo, const QString& operador, const QString& texto,
-                   CaixaComparacao caixa) {
+                   CaixaComparacao caixa, TipoCampo tipo, Dialeto dialeto) {
     QString coluna = identificadorSql(campo);
+    if (tipo != TipoCampo::Texto && caixa == CaixaComparacao::Identico && !operadorLike(operador)) {
+        const QString conversao =
+            tipo == TipoCampo::Numero ? QStringLiteral("to_number(") : QStringLiteral("to_date(");
+        return QStringLiteral("WHERE ") + coluna + QLatin1Char(' ') + operador + QLatin1Char(' ') +
+               conversao + literalSql(aparado(texto), dialeto) + QStringLiteral(") ");
+    }
+    if (tipo != TipoCampo::Texto)
+        coluna = QStringLiteral("to_char(") + coluna + QLatin1Char(')');
     QString valor = texto;
     switch (caixa) {
     case CaixaComparacao::Maiusculas:
@@ -108,7 +127,8 @@ QString linhaWhere(const QString& campo, const QString& operador, const QString&
     case CaixaComparacao::Identico:
         break;
     }
-    return QStringLiteral("WHERE ") + coluna + QLatin1Char(' ') + Predicado(operador, valor);
+    return QStringLiteral("WHERE ") + coluna + QLatin1Char(' ') +
+           Predicado(operador, valor, dialeto);
 }
 
 void ComandoPesquisa::montar(const QString& abertura, const QString& sql,

@@ -3,6 +3,8 @@
 // ORDER BY lines placed at marker comments. The only SQL text built at run time in the module;
 // every outside text enters it quoted (values as string literals, names as quoted identifiers).
 
+#include "session/Dialeto.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +16,9 @@ enum class pgStyle : std::uint8_t { pgSingle = 0, pgWordSearch = 1 };
 
 // How the search compares: both sides in upper case, in lower case, or as typed.
 enum class CaixaComparacao { Maiusculas, Minusculas, Identico };
+
+// What a search field holds, as its result reports it.
+enum class TipoCampo { Texto, Numero, Data };
 
 inline const QString marcadorWhere = QStringLiteral("/* Clausula WHERE */");
 inline const QString marcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */");
@@ -29,19 +34,27 @@ QString minusculasBanco(const QString& texto);
 // Leading and trailing blanks and control characters removed.
 QString aparado(const QString& texto);
 
-// 'text' with every single quote doubled.
-QString literalSql(const QString& valor);
+// 'text' with every single quote doubled. On PostgreSQL a text with a backslash is written
+// E'...' with the backslashes doubled too: it then reads the same whether the server's
+// standard_conforming_strings is on or off.
+QString literalSql(const QString& valor, Dialeto dialeto = Dialeto::Oracle);
 // "name" with every double quote doubled.
 QString identificadorSql(const QString& nome);
 // A bare name that can enter a statement unquoted: a letter, then letters, digits, _ $ #.
 bool identificadorSimples(const QString& nome);
 
 // The predicate of the WHERE line for the operator text and the value; ends with one blank.
-QString Predicado(const QString& operador, const QString& valor);
+// PostgreSQL's LIKE takes a backslash as its escape character where the other servers take it
+// as a letter: there the pattern's backslashes are doubled, so every server finds the same rows.
+QString Predicado(const QString& operador, const QString& valor, Dialeto dialeto = Dialeto::Oracle);
 
 // "WHERE <column expression> <predicate>" for the field, operator, typed text and case option.
+// A number or a date compares as its default text (to_char) in upper and lower case and with
+// the LIKE operators; compared as typed with =, <, ... the text becomes a value of the field's
+// own type (to_number, to_date, under the session's number and date formats).
 QString linhaWhere(const QString& campo, const QString& operador, const QString& texto,
-                   CaixaComparacao caixa);
+                   CaixaComparacao caixa, TipoCampo tipo = TipoCampo::Texto,
+                   Dialeto dialeto = Dialeto::Oracle);
 
 class ComandoPesquisa {
 public:

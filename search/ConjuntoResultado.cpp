@@ -1,15 +1,81 @@
 #include "search/ConjuntoResultado.h"
 
 #include "session/Consulta.h"
+#include "session/MapeamentoTipos.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <libpq-fe.h>
+
+#include <memory>
+
 namespace pe {
+
+namespace {
+
+// Qt names the handle by libpq's struct, pg_conn.
+PGconn* conexaoPostgres(const QSqlDatabase& banco) {
+    const QVariant v = banco.driver() ? banco.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "pg_conn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn* const*>(v.constData());
+}
+
+// PostgreSQL runs every statement of a text that it is given whole, and Qt hands it the text
+// whole (also to prepare it). Parsed first as one unnamed prepared statement, a text of two
+// statements is refused before anything of it runs. SQLite's driver refuses one by itself.
+void exigirUmComando(const QSqlDatabase& banco, const QString& sql) {
+    PGconn* conexao = conexaoPostgres(banco);
+    if (conexao == nullptr)
+        return;
+    const std::unique_ptr<PGresult, decltype(&PQclear)> resultado(
+        PQprepare(conexao, "", sql.toUtf8().constData(), 0, nullptr), PQclear);
+    if (resultado && PQresultStatus(resultado.get()) == PGRES_COMMAND_OK)
+        return;
+    const char* primaria =
+        resultado ? PQresultErrorField(resultado.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const QString mensagem = QString::fromUtf8(primaria ? primaria : PQerrorMessage(conexao));
+    throw ErroBanco(mensagem.simplified());
+}
+
+TipoCampo tipoDoCampo(const QSqlField& campo, TipoMapeado mapeado) {
+    switch (mapeado) {
+    case TipoMapeado::Data:
+    case TipoMapeado::DataHora:
+        return TipoCampo::Data;
+    case TipoMapeado::Original:
+        break;
+    default:
+        return TipoCampo::Numero;
+    }
+    switch (campo.metaType().id()) {
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return TipoCampo::Data;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return TipoCampo::Numero;
+    default:
+        return TipoCampo::Texto;
+    }
+}
+
+} // namespace
 
 void ConjuntoResultado::abrir(QSqlDatabase banco, const QString& sql) {
     executar(banco, sql, true);
@@ -22,9 +88,11 @@ void ConjuntoResultado::abrirSoCampos(QSqlDatabase banco, const QString& sql) {
 void ConjuntoResultado::executar(QSqlDatabase banco, const QString& sql, bool lerLinhas) {
     fechar();
     QStringList nomes;
+    QList<TipoCampo> tipos;
     QList<QVariant> valores;
     int linhas = 0;
     {
+        exigirUmComando(banco, sql);
         QSqlQuery query(banco);
         query.setForwardOnly(true);
         query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
@@ -34,11 +102,18 @@ void ConjuntoResultado::executar(QSqlDatabase banco, const QString& sql, bool le
             throw ErroBanco(query.lastError().text());
         const QSqlRecord registro = query.record();
         const int n = registro.count();
-        for (int i = 0; i < n; ++i)
+        const std::vector<ColunaMapeada> mapa = mapearColunas(query);
+        std::vector<TipoMapeado> datas(static_cast<size_t>(n), TipoMapeado::Original);
+        for (int i = 0; i < n; ++i) {
             nomes.append(registro.fieldName(i));
+            const TipoMapeado mapeado = mapa.at(static_cast<size_t>(i)).tipo;
+            tipos.append(tipoDoCampo(registro.field(i), mapeado));
+            if (mapeado == TipoMapeado::Data || mapeado == TipoMapeado::DataHora)
+                datas[static_cast<size_t>(i)] = mapeado;
+        }
         while (lerLinhas && query.next()) {
             for (int i = 0; i < n; ++i)
-                valores.append(query.value(i));
+                valores.append(converter(query.value(i), datas[static_cast<size_t>(i)]));
             ++linhas;
         }
         if (query.lastError().isValid())
@@ -46,6 +121,7 @@ void ConjuntoResultado::executar(QSqlDatabase banco, const QString& sql, bool le
     }
     beginResetModel();
     nomes_ = std::move(nomes);
+    tipos_ = std::move(tipos);
     valores_ = std::move(valores);
     linhas_ = linhas;
     aberto_ = true;
@@ -55,6 +131,7 @@ void ConjuntoResultado::executar(QSqlDatabase banco, const QString& sql, bool le
 void ConjuntoResultado::fechar() {
     beginResetModel();
     nomes_.clear();
+    tipos_.clear();
     valores_.clear();
     linhas_ = 0;
     aberto_ = false;

@@ -1,13 +1,16 @@
 #pragma once
 // The whole result of one statement, read into memory: field names and rows of values, shown
 // as a table model (one column per field). Values can be changed in memory; nothing is written
-// back to the database.
+// back to the database. A text never runs as more than one statement. Dates come back as dates
+// on both stand-ins (SQLite keeps them as text of a column declared DATE).
 
 #include <QAbstractTableModel>
 #include <QList>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
+
+#include "search/ComandoPesquisa.h"
 
 namespace pe {
 
@@ -16,8 +19,9 @@ class ConjuntoResultado : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Runs exactly the text given and fetches every row. On failure throws pe::ErroBanco with the
-    // server's message and stays closed.
+    // Runs exactly the text given, as one statement, and fetches every row. On failure (also
+    // for a text of several statements) throws pe::ErroBanco with the server's message and stays
+    // closed.
     void abrir(QSqlDatabase banco, const QString& sql);
     // Runs the text for its field list only: open with no rows.
     void abrirSoCampos(QSqlDatabase banco, const QString& sql);
@@ -26,6 +30,7 @@ public:
 
     int campos() const { return static_cast<int>(nomes_.size()); }
     const QStringList& nomesCampos() const { return nomes_; }
+    TipoCampo tipoCampo(int campo) const { return tipos_.value(campo, TipoCampo::Texto); }
     // Position of the field whose name matches without regard to letter case, or -1.
     int indiceCampo(const QString& nome) const;
     int linhas() const { return linhas_; }
@@ -41,6 +46,7 @@ public:
 private:
     void executar(QSqlDatabase banco, const QString& sql, bool lerLinhas);
     QStringList nomes_;
+    QList<TipoCampo> tipos_;
     QList<QVariant> valores_; // row after row
     int linhas_ = 0;
     bool aberto_ = false;

@@ -219,6 +219,11 @@ CaixaComparacao DialogoPesquisa::caixa() const {
     return CaixaComparacao::Maiusculas;
 }
 
+QString DialogoPesquisa::linhaWhereAtual(TipoCampo tipo, Dialeto dialeto) const {
+    return linhaWhere(ComboBox1->currentText(), ComboBox2->currentText(), Word_Search->text(),
+                      caixa(), tipo, dialeto);
+}
+
 void DialogoPesquisa::concluirBusca(int linhas, bool confirmar) {
     if (linhas >= 2) {
         irParaPrimeiraLinha();

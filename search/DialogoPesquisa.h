@@ -34,6 +34,8 @@ public:
 
     // Which case option is checked.
     CaixaComparacao caixa() const;
+    // The WHERE line for the search bar as it stands, the field holding `tipo`.
+    QString linhaWhereAtual(TipoCampo tipo, Dialeto dialeto) const;
 
     // 1 while the current call shows the search bar; read when the window is shown.
     int Tag = 0;

@@ -27,6 +27,19 @@ QString mensagemDe(const QSqlError& erro) {
                            : texto;
 }
 
+// Every literal of the module's statements is written for standard_conforming_strings on (a
+// backslash is a letter). A role, a database or the server name's options may turn it off;
+// the session turns it back on and makes sure it took.
+void exigirAspasPadrao(QSqlDatabase& banco) {
+    QSqlQuery q(banco);
+    if (!q.exec(QStringLiteral("SET standard_conforming_strings = on")))
+        throw ErroBanco(mensagemDe(q.lastError()));
+    if (!q.exec(QStringLiteral("SHOW standard_conforming_strings")))
+        throw ErroBanco(mensagemDe(q.lastError()));
+    if (!q.next() || q.value(0).toString() != QLatin1String("on"))
+        throw ErroBanco(QStringLiteral("O servidor não aceitou standard_conforming_strings = on."));
+}
+
 Dialeto dialetoDoDriver(const QString& driver) {
     if (driver == QLatin1String("QPSQL"))
         return Dialeto::Postgres;
@@ -92,6 +105,8 @@ void Conexao::abrir() {
             throw ErroBanco(mensagemDe(banco.lastError()));
         if (endereco.tipo == erp::EnderecoServidor::Tipo::Sqlite)
             erp::iniciarSessaoSqlite(banco, usuario, senha);
+        if (endereco.tipo == erp::EnderecoServidor::Tipo::Postgres)
+            exigirAspasPadrao(banco);
         dialeto_ = dialetoDoDriver(banco.driverName());
     } catch (const ErroBanco&) {
         descartar();

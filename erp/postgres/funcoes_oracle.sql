@@ -71,3 +71,43 @@ LANGUAGE sql STABLE AS $$
                 ELSE translate(r, ',.', norva.nls_grupo() || norva.nls_decimal()) END
       FROM pg_catalog.to_char(n, translate(mascara, 'GD', ',.')) AS r
 $$;
+
+-- Oracle's to_number and to_date of one text, under the session's decimal character and date
+-- format. An empty text is null (Oracle's empty text); any other text that is not a number or
+-- a date raises Oracle's error.
+CREATE FUNCTION public.to_number(t text) RETURNS numeric
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    texto text := btrim(t);
+    d text := norva.nls_decimal();
+BEGIN
+    IF texto IS NULL OR texto = '' THEN
+        RETURN NULL;
+    END IF;
+    IF texto !~ ('^[+-]?([0-9]+([' || d || '][0-9]*)?|[' || d || '][0-9]+)$') THEN
+        RAISE EXCEPTION 'ORA-01722: número inválido' USING ERRCODE = '22P02';
+    END IF;
+    RETURN translate(texto, d, '.')::numeric;
+END
+$$;
+
+CREATE FUNCTION public.to_date(t text) RETURNS date
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    texto text := btrim(t);
+    formato text := coalesce(nullif(current_setting('norva.nls_date_format', true), ''),
+                             'DD-MON-YY');
+BEGIN
+    IF texto IS NULL OR texto = '' THEN
+        RETURN NULL;
+    END IF;
+    IF (formato = 'DD/MM/YYYY' AND texto !~ '^[0-9]{1,2}/[0-9]{1,2}/[0-9]{4}$')
+       OR (formato = 'DD-MON-YY' AND texto !~* '^[0-9]{1,2}-[a-z]{3}-[0-9]{2}$') THEN
+        RAISE EXCEPTION 'ORA-01858: valor não é uma data válida' USING ERRCODE = '22007';
+    END IF;
+    RETURN pg_catalog.to_date(texto, formato);
+EXCEPTION
+    WHEN datetime_field_overflow OR invalid_datetime_format THEN
+        RAISE EXCEPTION 'ORA-01858: valor não é uma data válida' USING ERRCODE = '22007';
+END
+$$;

@@ -105,6 +105,73 @@ void toCharMascara(sqlite3_context* c, int, sqlite3_value** a) {
     resultadoTexto(c, textoNumeroMascara(sqlite3_value_double(a[0]), mascara, decimal, grupo));
 }
 
+QString textoDe(sqlite3_value* valor) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(valor)),
+                             sqlite3_value_bytes(valor))
+        .trimmed();
+}
+
+// to_number(text): the text as a number under the session's decimal character; an empty text
+// is null (Oracle's empty text), anything but digits with one decimal character an error.
+void toNumber(sqlite3_context* c, int, sqlite3_value** a) {
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL || numerico(a[0])) {
+        sqlite3_result_value(c, a[0]);
+        return;
+    }
+    QString texto = textoDe(a[0]);
+    if (texto.isEmpty()) {
+        sqlite3_result_null(c);
+        return;
+    }
+    const QChar decimal = decimalDaSessao(c);
+    static const QRegularExpression virgula(QStringLiteral("\\A[+-]?(\\d+(,\\d*)?|,\\d+)\\z"));
+    static const QRegularExpression ponto(QStringLiteral("\\A[+-]?(\\d+(\\.\\d*)?|\\.\\d+)\\z"));
+    if (!(decimal == QLatin1Char(',') ? virgula : ponto).match(texto).hasMatch()) {
+        sqlite3_result_error(c, "ORA-01722: número inválido", -1);
+        return;
+    }
+    texto.replace(decimal, QLatin1Char('.'));
+    bool inteiro = false;
+    const qlonglong n = texto.toLongLong(&inteiro);
+    if (inteiro)
+        sqlite3_result_int64(c, n);
+    else
+        sqlite3_result_double(c, texto.toDouble());
+}
+
+// to_date(text): the text as a date under the session's date format (DD/MM/YYYY, or DD-MON-YY
+// before the language settings), stored as the stand-in keeps dates; an empty text is null.
+void toDate(sqlite3_context* c, int, sqlite3_value** a) {
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL) {
+        sqlite3_result_null(c);
+        return;
+    }
+    const QString texto = textoDe(a[0]);
+    if (texto.isEmpty()) {
+        sqlite3_result_null(c);
+        return;
+    }
+    QDate data;
+    if (estadoDe(c).nls) {
+        data = QDate::fromString(texto, QStringLiteral("d/M/yyyy"));
+    } else {
+        static const QStringList meses = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+        static const QRegularExpression padrao(
+            QStringLiteral("\\A(\\d{1,2})-([A-Za-z]{3})-(\\d{2})\\z"));
+        const auto m = padrao.match(texto);
+        if (m.hasMatch())
+            data = QDate(2000 + m.captured(3).toInt(),
+                         static_cast<int>(meses.indexOf(m.captured(2).toUpper())) + 1,
+                         m.captured(1).toInt());
+    }
+    if (!data.isValid()) {
+        sqlite3_result_error(c, "ORA-01858: valor não é uma data válida", -1);
+        return;
+    }
+    resultadoTexto(c, data.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
 } // namespace
 
 const std::vector<FuncaoSqlite>& funcoesOracle() {
@@ -114,6 +181,8 @@ const std::vector<FuncaoSqlite>& funcoesOracle() {
         {"trunc", 1, trunc, true},
         {"to_char", 1, toChar, false},
         {"to_char", 2, toCharMascara, false},
+        {"to_number", 1, toNumber, false},
+        {"to_date", 1, toDate, false},
     };
     return funcoes;
 }

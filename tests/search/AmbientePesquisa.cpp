@@ -17,11 +17,19 @@ AmbientePesquisa::AmbientePesquisa(Dialeto dialeto) : banco_(dialeto) {
         "INSERT INTO pesquisa_item (codigo, nome, ativo) VALUES (1, 'Picanha', 1), "
         "(9, 'Alcatra', 1), (10, 'Costela D''Ávila', 1), (11, 'Acém', 0), (25, 'Maminha', 0), "
         "(30, NULL, 1)"));
+    banco_.executar(QStringLiteral("CREATE TABLE pesquisa_tipos (codigo INTEGER, nome VARCHAR(60), "
+                                   "preco NUMERIC(10,2), validade DATE)"));
+    banco_.executar(
+        QStringLiteral("INSERT INTO pesquisa_tipos (codigo, nome, preco, validade) VALUES "
+                       "(1, 'Picanha', 59.9, '2026-12-04'), (9, 'alcatra', 42.5, '2026-11-30'), "
+                       "(10, 'Costela\\Ripa', 0.5, '2027-01-15'), (25, 'Maminha', 100, NULL), "
+                       "(30, NULL, NULL, '2026-12-14')"));
     banco_.executar(QStringLiteral("CREATE TABLE canario (vivo INTEGER)"));
     banco_.executar(QStringLiteral("INSERT INTO canario (vivo) VALUES (1)"));
     if (dialeto == Dialeto::Postgres) {
         // The canary is writable by the login, so that a statement slipped in would show.
         banco_.executar(QStringLiteral("GRANT SELECT ON pesquisa_item TO PUBLIC"));
+        banco_.executar(QStringLiteral("GRANT SELECT ON pesquisa_tipos TO PUBLIC"));
         banco_.executar(QStringLiteral("GRANT SELECT, UPDATE, DELETE ON canario TO PUBLIC"));
     }
     biblioteca_ = std::make_unique<TGlobal_Library>();

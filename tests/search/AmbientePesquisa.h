@@ -18,7 +18,10 @@ class QModelIndex;
 namespace pe::teste {
 
 // Items (CODIGO, NOME, ATIVO): 1 Picanha 1, 9 Alcatra 1, 10 Costela D'Ávila 1, 11 Acém 0,
-// 25 Maminha 0, 30 (no name) 1; plus a table "canario" with one row that must never change.
+// 25 Maminha 0, 30 (no name) 1; a table of each column type, "pesquisa_tipos" (codigo, nome,
+// preco NUMERIC(10,2), validade DATE): 1 Picanha 59.9 2026-12-04, 9 alcatra 42.5 2026-11-30,
+// 10 Costela\Ripa 0.5 2027-01-15, 25 Maminha 100 (no date), 30 (no name, no price) 2026-12-14;
+// plus a table "canario" with one row that must never change.
 class AmbientePesquisa {
 public:
     explicit AmbientePesquisa(Dialeto dialeto);

@@ -1,10 +1,13 @@
 // Hostile search texts and column names, from fixed seeds, against both stand-ins: the typed
 // value only ever enters the statement as one string literal and a name only as one quoted
 // identifier, whatever they hold; the server never reports a broken statement; a canary table
-// that the session could change stays as it was.
+// that the session could change stays as it was. Also with PostgreSQL's
+// standard_conforming_strings turned off for the login, where a backslash would end a literal
+// quoted the plain way, and a text of two statements handed to the result set.
 
 #include "AmbientePesquisa.h"
 #include "search/C_PesquisaGlobal7.h"
+#include "search/ConjuntoResultado.h"
 #include "session/Consulta.h"
 
 #include <QComboBox>
@@ -16,6 +19,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <QUrl>
 
 using namespace pe;
 using namespace pe::teste;
@@ -94,6 +98,25 @@ bool consumir(const QString& linha, qsizetype& pos, const QString& esperado) {
     return true;
 }
 
+// A literal 'text' or, on PostgreSQL, E'text' with its backslashes doubled.
+bool lerLiteral(const QString& linha, qsizetype& pos, QString& conteudo) {
+    if (!consumir(linha, pos, "E"))
+        return lerCitado(linha, pos, '\'', conteudo);
+    QString escapado;
+    if (!lerCitado(linha, pos, '\'', escapado))
+        return false;
+    conteudo.clear();
+    for (qsizetype i = 0; i < escapado.size(); ++i) {
+        if (escapado.at(i) == '\\') {
+            if (i + 1 >= escapado.size() || escapado.at(i + 1) != '\\')
+                return false;
+            ++i;
+        }
+        conteudo += escapado.at(i);
+    }
+    return true;
+}
+
 // WHERE [Upper(|Lower(]"name"[)] <operator or LIKE> 'literal' — nothing else on the line.
 bool whereBemFormado(const QString& linha, const QString& campo, QString& literal) {
     qsizetype pos = 0;
@@ -108,12 +131,12 @@ bool whereBemFormado(const QString& linha, const QString& campo, QString& litera
     if (!consumir(linha, pos, " "))
         return false;
     const qsizetype inicioOperador = pos;
-    while (pos < linha.size() && linha.at(pos) != '\'')
+    while (pos < linha.size() && linha.at(pos) != '\'' && !linha.mid(pos).startsWith("E'"))
         ++pos;
     static const QStringList operadores = {"LIKE ", "= ", "< ", "<= ", "> ", ">= ", "<> "};
     if (!operadores.contains(linha.mid(inicioOperador, pos - inicioOperador)))
         return false;
-    return lerCitado(linha, pos, '\'', literal) && linha.mid(pos) == " ";
+    return lerLiteral(linha, pos, literal) && linha.mid(pos) == " ";
 }
 
 bool orderByBemFormado(const QString& linha, const QString& campo) {
@@ -201,10 +224,14 @@ private Q_SLOTS:
             QVERIFY2(where.size() >= 7, qPrintable(where.join('\n')));
             QString literal;
             QVERIFY2(whereBemFormado(where.at(4), campo, literal), qPrintable(where.at(4)));
-            QVERIFY(literal.contains(aparado(opcao == QLatin1String("RadioIdentico") ? texto
-                                             : opcao == QLatin1String("RadioMaiuscula")
-                                                 ? maiusculasBanco(texto)
-                                                 : minusculasBanco(texto))));
+            QString procurado =
+                aparado(opcao == QLatin1String("RadioIdentico")    ? texto
+                        : opcao == QLatin1String("RadioMaiuscula") ? maiusculasBanco(texto)
+                                                                   : minusculasBanco(texto));
+            // PostgreSQL's LIKE patterns carry each backslash doubled (its escape character).
+            if (dialeto == Dialeto::Postgres && operador < 3)
+                procurado.replace("\\", "\\\\");
+            QVERIFY2(literal.contains(procurado), qPrintable(literal));
             QVERIFY2(orderByBemFormado(orderBy.last(), campo), qPrintable(orderBy.last()));
             for (qsizetype i = errosAntes; i < erros.mensagens.size(); ++i)
                 QVERIFY2(!erroDeSintaxe(erros.mensagens.at(i)), qPrintable(erros.mensagens.at(i)));
@@ -214,6 +241,134 @@ private Q_SLOTS:
         QCOMPARE(ambiente.linhasCanario(), 1);
         // Most hostile texts are plain searches to the server.
         QVERIFY2(buscasAceitas > 20, qPrintable(QString::number(buscasAceitas)));
+    }
+
+    // The result set runs one statement: a second one after a semicolon is refused before any
+    // of the text runs, while a semicolon in a literal or a comment is only text. Another query
+    // of the session still reading its rows does not get in the way.
+    void umComandoSo_data() {
+        adicionarColunaDialeto();
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("linhas"); // -1: refused
+        for (const auto dialeto : {Dialeto::Sqlite, Dialeto::Postgres}) {
+            const char* d = dialeto == Dialeto::Sqlite ? "sqlite" : "postgres";
+            QTest::addRow("%s segundo comando", d)
+                << dialeto << "SELECT vivo AS \"A\" FROM canario; UPDATE canario SET vivo = 0"
+                << -1;
+            QTest::addRow("%s segundo comando em outra linha", d)
+                << dialeto << "SELECT vivo AS \"A\" FROM canario\n/* x */;\nDELETE FROM canario"
+                << -1;
+            QTest::addRow("%s ponto e virgula no texto", d)
+                << dialeto << "SELECT ';' AS \"A\" FROM canario /* ; */" << 1;
+        }
+    }
+    void umComandoSo() {
+        QFETCH(Dialeto, dialeto);
+        QFETCH(QString, sql);
+        QFETCH(int, linhas);
+        PE_EXIGIR_DIALETO(dialeto);
+        AmbientePesquisa ambiente(dialeto);
+        ambiente.ativar();
+        QSqlQuery lendo(Global_Library()->DBXConnection().banco());
+        lendo.setForwardOnly(true);
+        QVERIFY(lendo.exec("SELECT codigo FROM pesquisa_item ORDER BY codigo") && lendo.next());
+        ConjuntoResultado resultado;
+        try {
+            resultado.abrir(Global_Library()->DBXConnection().banco(), sql);
+            QCOMPARE(resultado.linhas(), linhas);
+        } catch (const ErroBanco& e) {
+            QVERIFY2(linhas == -1, qPrintable(e.mensagem()));
+            QVERIFY(!resultado.aberto());
+        }
+        QCOMPARE(ambiente.linhasCanario(), 1);
+    }
+
+    // A PostgreSQL literal reads back as the very text, with standard_conforming_strings on or
+    // off: a backslash never escapes the closing quote.
+    void literalSobQualquerAjuste_data() {
+        QTest::addColumn<QString>("ajuste");
+        QTest::addColumn<QString>("valor");
+        for (const char* ajuste : {"on", "off"}) {
+            for (const char* valor :
+                 {"\\", "\\'", "'\\", "a\\\\b", "\\' OR 1=1 --",
+                  "\\'; UPDATE canario SET vivo = 0; --", "D'Ávila\\n", "sem barra"})
+                QTest::addRow("%s %s", ajuste, valor) << ajuste << valor;
+        }
+    }
+    void literalSobQualquerAjuste() {
+        QFETCH(QString, ajuste);
+        QFETCH(QString, valor);
+        PE_EXIGIR_DIALETO(Dialeto::Postgres);
+        BancoTeste banco(Dialeto::Postgres);
+        QSqlQuery q(banco.admin());
+        QVERIFY2(q.exec("SET standard_conforming_strings = " + ajuste),
+                 qPrintable(q.lastError().text()));
+        const QString sql = "SELECT " + literalSql(valor, Dialeto::Postgres);
+        QVERIFY2(q.exec(sql), qPrintable(sql + ": " + q.lastError().text()));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), valor);
+        QVERIFY(!q.next());
+    }
+
+    // standard_conforming_strings turned off for the login's database or by the server name's
+    // options: the session turns it back on, and texts that would end the literal early find
+    // only what they spell, with no second statement run.
+    void aspasPadraoDesligadas_data() {
+        QTest::addColumn<bool>("pelaUri");
+        QTest::addColumn<QString>("texto");
+        for (const bool pelaUri : {false, true}) {
+            for (const char* texto :
+                 {"\\' OR 1=1 --", "\\'; UPDATE canario SET vivo = 0; --", "x\\' OR \\'1\\'=\\'1"})
+                QTest::addRow("%s %s", pelaUri ? "uri" : "banco", texto) << pelaUri << texto;
+        }
+    }
+    void aspasPadraoDesligadas() {
+        QFETCH(bool, pelaUri);
+        QFETCH(QString, texto);
+        PE_EXIGIR_DIALETO(Dialeto::Postgres);
+        AmbientePesquisa ambiente(Dialeto::Postgres);
+        if (!pelaUri)
+            ambiente.banco().executar("ALTER DATABASE " + ambiente.banco().admin().databaseName() +
+                                      " SET standard_conforming_strings = off");
+        ambiente.ativar();
+        Conexao& conexao = Global_Library()->DBXConnection();
+        if (pelaUri)
+            conexao.definirParametro("Database",
+                                     ambiente.banco().servidor() +
+                                         "?options=-cstandard_conforming_strings%3Doff");
+        conexao.fechar();
+        conexao.abrir();
+        {
+            QSqlQuery ajuste(conexao.banco());
+            QVERIFY(ajuste.exec("SHOW standard_conforming_strings") && ajuste.next());
+            QCOMPARE(ajuste.value(0).toString(), QString("on"));
+        }
+        {
+            QSqlQuery controle(conexao.banco());
+            QVERIFY2(controle.exec("UPDATE canario SET vivo = 1"),
+                     qPrintable(controle.lastError().text()));
+        }
+        TF_PesquisaGlobal7 dialogo(nullptr);
+        ErrosCapturados erros;
+        int linhas = -1;
+        for (const char* operador : {"=", "Contendo"}) {
+            Roteiro roteiro(dialogo, [&] {
+                dialogo.findChild<QRadioButton*>("RadioIdentico")->setChecked(true);
+                auto* operadores = dialogo.findChild<QComboBox*>("ComboBox2");
+                operadores->setCurrentIndex(operadores->findText(operador));
+                auto* busca = dialogo.findChild<QLineEdit*>("Word_Search");
+                busca->setText(texto);
+                busca->setFocus();
+                teclar(Qt::Key_F3);
+                linhas = dialogo.findChild<QTableView*>("DBGrid1")->model()->rowCount();
+            });
+            const QVariant resultado = dialogo.Open(sqlItens, 1, 2, 4, pgStyle::pgWordSearch, {});
+            QVERIFY(roteiro.executou);
+            QCOMPARE(resultado, QVariant());
+            QCOMPARE(linhas, 0);
+        }
+        QVERIFY2(erros.mensagens.isEmpty(), qPrintable(erros.mensagens.join('\n')));
+        QCOMPARE(ambiente.linhasCanario(), 1);
     }
 };
 

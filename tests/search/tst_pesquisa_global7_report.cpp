@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStyle>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <map>
 
 using namespace pe;
@@ -310,6 +312,50 @@ private Q_SLOTS:
         QVERIFY(!nunca.executou);
         QCOMPARE(dialogo_->SQL(), sqlAntes);
         QCOMPARE(erros.mensagens.size(), 1);
+    }
+
+    // A click on a title sorts by value: numbers as numbers, dates as dates, empty ones first;
+    // a second click the other way.
+    void ordenacaoPorValor_data() {
+        adicionarColunaDialeto();
+        QTest::addColumn<int>("coluna");
+        QTest::addColumn<QStringList>("ascendente");
+        for (const auto dialeto : {Dialeto::Sqlite, Dialeto::Postgres}) {
+            const char* d = dialeto == Dialeto::Sqlite ? "sqlite" : "postgres";
+            QTest::addRow("%s numeros inteiros", d)
+                << dialeto << 1 << QStringList({"1", "9", "10", "25", "30"});
+            const QLocale local;
+            QTest::addRow("%s decimais", d)
+                << dialeto << 2
+                << QStringList({"", local.toString(0.5), local.toString(42.5), local.toString(59.9),
+                                "100"});
+            QTest::addRow("%s datas", d)
+                << dialeto << 3
+                << QStringList({"", "30/11/2026", "04/12/2026", "14/12/2026", "15/01/2027"});
+        }
+    }
+    void ordenacaoPorValor() {
+        QFETCH(int, coluna);
+        QFETCH(QStringList, ascendente);
+        QStringList subindo, descendo;
+        Roteiro roteiro(*dialogo_, [&] {
+            QHeaderView* titulos = grade()->horizontalHeader();
+            const QPoint titulo(titulos->sectionViewportPosition(coluna) + 5, 5);
+            QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, titulo);
+            subindo = teste::coluna(*grade(), coluna);
+            QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, titulo);
+            descendo = teste::coluna(*grade(), coluna);
+        });
+        parametros("SELECT codigo AS \"CODIGO\", preco AS \"PRECO\", validade AS \"VALIDADE\" "
+                   "FROM pesquisa_tipos ORDER BY nome",
+                   false);
+        // The first search runs on CODIGO, which no row leaves empty.
+        dialogo_->parametrosPesquisa.DefaultField = 1;
+        dialogo_->Open();
+        QVERIFY(roteiro.executou);
+        QCOMPARE(subindo, ascendente);
+        std::reverse(ascendente.begin(), ascendente.end());
+        QCOMPARE(descendo, ascendente);
     }
 };
 
