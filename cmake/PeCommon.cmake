@@ -5,9 +5,11 @@ if(PE_WERROR)
     target_compile_options(pe_options INTERFACE -Werror)
 endif()
 if(PE_SANITIZE)
-    target_compile_options(pe_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                                                -fno-sanitize-recover=undefined)
-    target_link_options(pe_options INTERFACE -fsanitize=address,undefined)
+    # float-cast-overflow is not part of "undefined": a double too large for an int must fail too.
+    target_compile_options(pe_options INTERFACE -fsanitize=address,undefined,float-cast-overflow
+                                                -fno-omit-frame-pointer
+                                                -fno-sanitize-recover=undefined,float-cast-overflow)
+    target_link_options(pe_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 target_compile_definitions(pe_options INTERFACE QT_NO_KEYWORDS_FOR_SIGNALS_SLOTS_IN_HEADERS
                                                 QT_USE_QSTRINGBUILDER)
