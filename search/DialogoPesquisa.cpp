@@ -28,8 +28,10 @@ QToolButton* criarBotao(QWidget* pai, const char* nome, const QString& texto) {
     QFont fonte = botao->font();
     fonte.setBold(true);
     botao->setFont(fonte);
+    // Navy only while usable: a disabled button keeps the style's grey text.
     QPalette paleta = botao->palette();
-    paleta.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    for (const auto grupo : {QPalette::Active, QPalette::Inactive})
+        paleta.setColor(grupo, QPalette::ButtonText, QColor(0, 0, 128));
     botao->setPalette(paleta);
     return botao;
 }
