@@ -68,7 +68,8 @@ CursorEspera::~CursorEspera() {
 
 DialogoPesquisa::DialogoPesquisa(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Pesquisa "));
-    QFont fonte(QStringLiteral("MS Sans Serif"));
+    // "MS Sans Serif" does not exist here; Liberation Sans stands in, as in the other windows.
+    QFont fonte(QStringLiteral("Liberation Sans"));
     fonte.setPixelSize(11);
     setFont(fonte);
 
@@ -85,7 +86,7 @@ DialogoPesquisa::DialogoPesquisa(QWidget* parent) : QDialog(parent) {
     Word_Search->setFixedWidth(196);
     Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    QFont fonteOpcao(QStringLiteral("Tahoma"));
+    QFont fonteOpcao = fonte;
     fonteOpcao.setPixelSize(9);
     fonteOpcao.setBold(true);
     const auto criarOpcao = [&](const char* nome, const QString& texto) {
@@ -184,7 +185,10 @@ void DialogoPesquisa::ligarAtalhos(QAbstractItemView* grade) {
     installEventFilter(this);
     const auto filhos = findChildren<QWidget*>();
     for (QWidget* filho : filhos) {
-        if (!qobject_cast<QMenu*>(filho))
+        // Menus are windows of their own and take the application's font unless told.
+        if (qobject_cast<QMenu*>(filho))
+            filho->setFont(font());
+        else
             filho->installEventFilter(this);
     }
 }

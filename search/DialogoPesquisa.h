@@ -47,7 +47,8 @@ protected:
     QFrame* criarBarraFerramentas();
     // Shows or hides the Localizar button (a tool bar shows its widgets through their actions).
     void mostrarLocalizar(bool visivel);
-    // After the window's tree is complete: Enter, Esc and F3 go through the context menus.
+    // After the window's tree is complete: Enter, Esc and F3 go through the context menus, and
+    // every menu takes the window's font.
     void ligarAtalhos(QAbstractItemView* grade);
 
     // Finds the rows, then: two or more stay listed with the first one current (silent abort),

@@ -1,9 +1,11 @@
-// How both search dialogs look before any search: the disabled Localizar button.
+// How both search dialogs look before any search: the disabled Localizar button and the font
+// family every control draws with.
 
 #include "search/C_PesquisaGlobal7.h"
 #include "search/C_PesquisaGlobal7Report.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QTest>
 #include <QToolButton>
 
@@ -48,6 +50,22 @@ private Q_SLOTS:
         QCOMPARE(paleta.color(QPalette::Disabled, QPalette::ButtonText),
                  QApplication::palette(botao).color(QPalette::Disabled, QPalette::ButtonText));
         QVERIFY(paleta.color(QPalette::Disabled, QPalette::ButtonText) != marinho);
+    }
+
+    // One family for every control, asked for and drawn: the one the other windows use.
+    void umaFamiliaDeFonte_data() { adicionarDialogos(); }
+    void umaFamiliaDeFonte() {
+        QFETCH(Fabrica, fabrica);
+        const auto dialogo = fabrica();
+        const QString familia = QStringLiteral("Liberation Sans");
+        QList<QWidget*> controles = dialogo->findChildren<QWidget*>();
+        controles.prepend(dialogo.get());
+        for (const QWidget* controle : std::as_const(controles)) {
+            const QString nome =
+                QLatin1String(controle->metaObject()->className()) + u' ' + controle->objectName();
+            QVERIFY2(controle->font().family() == familia, qPrintable(nome));
+            QVERIFY2(QFontInfo(controle->font()).family() == familia, qPrintable(nome));
+        }
     }
 };
 
