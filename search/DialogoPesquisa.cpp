@@ -11,9 +11,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace pe {
 
@@ -215,6 +218,19 @@ bool DialogoPesquisa::eventFilter(QObject* alvo, QEvent* evento) {
             break;
     }
     return QDialog::eventFilter(alvo, evento);
+}
+
+void DialogoPesquisa::showEvent(QShowEvent* evento) {
+    if (!std::exchange(centralizado_, true)) {
+        const QWidget* pai = parentWidget() ? parentWidget()->window() : nullptr;
+        QRect quadro = frameGeometry();
+        if (pai && pai->isVisible())
+            quadro.moveCenter(pai->frameGeometry().center());
+        else if (const QScreen* tela = screen())
+            quadro.moveCenter(tela->availableGeometry().center());
+        move(quadro.topLeft());
+    }
+    QDialog::showEvent(evento);
 }
 
 CaixaComparacao DialogoPesquisa::caixa() const {

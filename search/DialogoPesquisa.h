@@ -69,6 +69,9 @@ protected:
     static void selecionarPosicao(QComboBox* lista, int posicao);
 
     bool eventFilter(QObject* alvo, QEvent* evento) override;
+    // The first showing is centred over the parent's window, or on the screen without a visible
+    // parent; later ones keep where the person left the window.
+    void showEvent(QShowEvent* evento) override;
 
     ComandoPesquisa query;
 
@@ -98,6 +101,7 @@ protected:
 private:
     QAbstractItemView* grade_ = nullptr;
     QAction* acaoLocaliza_ = nullptr;
+    bool centralizado_ = false;
     QHash<QWidget*, QMenu*> menus_;
 };
 
