@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -302,6 +303,24 @@ void TF_PesquisaGlobal7Report::done(int resultado) {
 void TF_PesquisaGlobal7Report::showEvent(QShowEvent* evento) {
     DialogoPesquisa::showEvent(evento);
     executarProtegido([this] { FormShow(); });
+}
+
+bool TF_PesquisaGlobal7Report::eventFilter(QObject* alvo, QEvent* evento) {
+    if (alvo == cxGrid1 && evento->type() == QEvent::KeyPress &&
+        parametrosPesquisa.utilizaMultiplasSelecao) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_Space && tecla->modifiers() == Qt::NoModifier) {
+            executarProtegido([this] {
+                const int linha = linhaAtual();
+                if (linha < 0)
+                    return;
+                const int sel = campoSel();
+                cdsMain.definirValor(linha, sel, cdsMain.valor(linha, sel).toInt() == 1 ? 0 : 1);
+            });
+            return true;
+        }
+    }
+    return DialogoPesquisa::eventFilter(alvo, evento);
 }
 
 void TF_PesquisaGlobal7Report::FormShow() {

@@ -49,6 +49,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    // Space in the grid ticks or unticks the current row, whichever of its cells is current.
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
     void done(int resultado) override;
     void B_LocalizaClick() override;
     void irParaPrimeiraLinha() override;

@@ -72,8 +72,9 @@ QVariant ModeloGradeReport::data(const QModelIndex& indice, int papel) const {
     const QVariant& valor = dados_.valor(indice.row(), campo);
     switch (papel) {
     case Qt::DisplayRole:
+        // The tick column shows its box alone.
         if (indice.column() == colunaSelecao)
-            return valor.toInt() == 1 ? QStringLiteral("1") : QStringLiteral("0");
+            return {};
         return textoDoValor(valor);
     case Qt::EditRole:
         return valor;

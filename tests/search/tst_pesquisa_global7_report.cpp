@@ -68,6 +68,17 @@ class TstPesquisaGlobal7Report : public QObject {
                                                              &opcao, grade());
         QTest::mouseClick(grade()->viewport(), Qt::LeftButton, {}, caixa.center());
     }
+    // The tick column's states, "1" ticked and "0" not, in the grid's order.
+    QStringList marcas() {
+        QStringList estados;
+        const QAbstractItemModel* modelo = grade()->model();
+        for (int linha = 0; linha < modelo->rowCount(); ++linha) {
+            const auto estado =
+                modelo->index(linha, 0).data(Qt::CheckStateRole).value<Qt::CheckState>();
+            estados.append(estado == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+        return estados;
+    }
     QStringList abrir() { return dialogo_->Open().value_or(QStringList({"<nada>"})); }
     void parametros(const QString& sql, bool multipla, const QString& ativo = {}) {
         dialogo_->parametrosPesquisa.Sql = sql;
@@ -218,7 +229,7 @@ private Q_SLOTS:
             marcar(0);
             busca()->setFocus();
             teclar(Qt::Key_F3);
-            selTrasBusca = coluna(*grade(), 0);
+            selTrasBusca = marcas();
             marcar(4);
             duploClique(*grade(), grade()->model()->index(1, 1));
         });
@@ -230,6 +241,40 @@ private Q_SLOTS:
         parametros(sqlSelecao, true);
         QVERIFY(!dialogo_->Open().has_value());
         QVERIFY(dialogo_->parametrosPesquisa.Sql.isEmpty());
+    }
+
+    // Space ticks and unticks the current row whichever of its cells is current; the tick
+    // column shows its box and no text.
+    void marcaComEspaco_data() {
+        adicionarColunaDialeto();
+        QTest::addColumn<int>("celula");
+        for (const auto dialeto : {Dialeto::Sqlite, Dialeto::Postgres}) {
+            const char* d = dialeto == Dialeto::Sqlite ? "sqlite" : "postgres";
+            QTest::addRow("%s na caixa", d) << dialeto << 0;
+            QTest::addRow("%s no nome", d) << dialeto << 2;
+        }
+    }
+    void marcaComEspaco() {
+        QFETCH(int, celula);
+        QStringList textos, umaVez, duasVezes;
+        Roteiro roteiro(*dialogo_, [&] {
+            textos = coluna(*grade(), 0);
+            grade()->setFocus();
+            grade()->setCurrentIndex(grade()->model()->index(1, celula));
+            teclar(Qt::Key_Space);
+            umaVez = marcas();
+            teclar(Qt::Key_Space);
+            duasVezes = marcas();
+            teclar(Qt::Key_Space);
+            teclar(Qt::Key_Down);
+            teclar(Qt::Key_Space);
+            clicar("B_OK");
+        });
+        parametros(sqlSelecao, true);
+        QCOMPARE(abrir(), QStringList({"9", "10"}));
+        QCOMPARE(textos, QStringList(5, QString()));
+        QCOMPARE(umaVez, QStringList({"0", "1", "0", "0", "0"}));
+        QCOMPARE(duasVezes, QStringList(5, QStringLiteral("0")));
     }
 
     // A search by the user that leaves one row closes at once with it, ticked or not; the first
