@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace pe {
@@ -226,8 +227,16 @@ void DialogoPesquisa::showEvent(QShowEvent* evento) {
         QRect quadro = frameGeometry();
         if (pai && pai->isVisible())
             quadro.moveCenter(pai->frameGeometry().center());
-        else if (const QScreen* tela = screen())
-            quadro.moveCenter(tela->availableGeometry().center());
+        if (const QScreen* tela = screen()) {
+            const QRect area = tela->availableGeometry();
+            if (!pai || !pai->isVisible())
+                quadro.moveCenter(area.center());
+            // Over a small parent near an edge the window still opens whole on the screen.
+            quadro.moveLeft(
+                std::max(area.left(), std::min(quadro.left(), area.right() - quadro.width())));
+            quadro.moveTop(
+                std::max(area.top(), std::min(quadro.top(), area.bottom() - quadro.height())));
+        }
         move(quadro.topLeft());
     }
     QDialog::showEvent(evento);

@@ -1,6 +1,6 @@
 // Where both search dialogs open on a real X server (the offscreen platform places windows
 // exactly where asked and cannot show a misplaced one): centred on the screen, or over the
-// parent's window when there is one, wherever the parent stands.
+// parent's window when there is one, and always whole on the screen.
 
 #include "AmbientePesquisa.h"
 #include "search/C_PesquisaGlobal7.h"
@@ -53,30 +53,43 @@ private Q_SLOTS:
     void abreCentralizado_data() {
         QTest::addColumn<bool>("multipla");
         QTest::addColumn<bool>("comPai");
-        QTest::newRow("simples sem pai") << false << false;
-        QTest::newRow("simples sobre o pai") << false << true;
-        QTest::newRow("multipla sem pai") << true << false;
-        QTest::newRow("multipla sobre o pai") << true << true;
+        QTest::addColumn<QRect>("quadroPai");
+        const QRect meio(30, 40, 700, 500);
+        const QRect canto(0, 0, 200, 100);
+        QTest::newRow("simples sem pai") << false << false << meio;
+        QTest::newRow("simples sobre o pai") << false << true << meio;
+        QTest::newRow("simples sobre pai pequeno no canto") << false << true << canto;
+        QTest::newRow("multipla sem pai") << true << false << meio;
+        QTest::newRow("multipla sobre o pai") << true << true << meio;
+        QTest::newRow("multipla sobre pai pequeno no canto") << true << true << canto;
     }
     void abreCentralizado() {
         QFETCH(bool, multipla);
         QFETCH(bool, comPai);
+        QFETCH(QRect, quadroPai);
         QWidget pai;
-        pai.setGeometry(30, 40, 700, 500);
+        pai.setGeometry(quadroPai);
         if (comPai) {
             pai.show();
             QVERIFY(QTest::qWaitForWindowExposed(&pai));
         }
         const auto dialogo = criar(multipla, comPai ? &pai : nullptr);
         QPoint centro, esperado;
+        QRect quadro, tela;
         Roteiro roteiro(*dialogo, [&] {
             QVERIFY(QTest::qWaitForWindowExposed(dialogo.get()));
-            centro = dialogo->frameGeometry().center();
+            quadro = dialogo->frameGeometry();
+            tela = dialogo->screen()->availableGeometry();
+            centro = quadro.center();
             esperado = comPai ? pai.frameGeometry().center()
                               : dialogo->screen()->availableGeometry().center();
         });
         abrir(*dialogo);
         QVERIFY(roteiro.executou);
+        // Whole on the screen, even over a parent too small to centre on.
+        QVERIFY(tela.contains(quadro));
+        if (quadroPai.width() < quadro.width())
+            return;
         QVERIFY2((centro - esperado).manhattanLength() <= 2,
                  qPrintable(QStringLiteral("centre (%1, %2), expected (%3, %4)")
                                 .arg(centro.x())
