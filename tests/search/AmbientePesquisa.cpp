@@ -120,4 +120,12 @@ ErrosCapturados::~ErrosCapturados() {
     restaurarReceptorErro();
 }
 
+AmbientesPesquisa abrirAmbientes() {
+    AmbientesPesquisa ambientes;
+    ambientes[Dialeto::Sqlite] = std::make_unique<AmbientePesquisa>(Dialeto::Sqlite);
+    if (postgresDisponivel())
+        ambientes[Dialeto::Postgres] = std::make_unique<AmbientePesquisa>(Dialeto::Postgres);
+    return ambientes;
+}
+
 } // namespace pe::teste

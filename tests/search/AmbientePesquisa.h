@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class QAbstractItemView;
@@ -38,6 +39,10 @@ private:
     BancoTeste banco_;
     std::unique_ptr<TGlobal_Library> biblioteca_;
 };
+
+using AmbientesPesquisa = std::map<Dialeto, std::unique_ptr<AmbientePesquisa>>;
+// One environment per stand-in available here (PostgreSQL only when PE_TEST_PG_URI is set).
+AmbientesPesquisa abrirAmbientes();
 
 // The statement over the item table, every column upper-case named.
 inline const QString sqlItens =

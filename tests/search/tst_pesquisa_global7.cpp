@@ -30,7 +30,7 @@ const QString ordenado = QStringLiteral("CODIGO");
 class TstPesquisaGlobal7 : public QObject {
     Q_OBJECT
 
-    std::map<Dialeto, std::unique_ptr<AmbientePesquisa>> ambientes_;
+    AmbientesPesquisa ambientes_;
     std::unique_ptr<TF_PesquisaGlobal7> dialogo_;
 
     AmbientePesquisa& ambiente() {
@@ -44,11 +44,7 @@ class TstPesquisaGlobal7 : public QObject {
     QLineEdit* busca() { return filho<QLineEdit>("Word_Search"); }
 
 private Q_SLOTS:
-    void initTestCase() {
-        ambientes_[Dialeto::Sqlite] = std::make_unique<AmbientePesquisa>(Dialeto::Sqlite);
-        if (postgresDisponivel())
-            ambientes_[Dialeto::Postgres] = std::make_unique<AmbientePesquisa>(Dialeto::Postgres);
-    }
+    void initTestCase() { ambientes_ = abrirAmbientes(); }
     void cleanupTestCase() { ambientes_.clear(); }
     void init() {
         QFETCH(Dialeto, dialeto);

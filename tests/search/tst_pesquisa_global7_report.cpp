@@ -46,7 +46,7 @@ QColor corDoPixel(const QImage& imagem, const QRect& area, bool vermelho) {
 class TstPesquisaGlobal7Report : public QObject {
     Q_OBJECT
 
-    std::map<Dialeto, std::unique_ptr<AmbientePesquisa>> ambientes_;
+    AmbientesPesquisa ambientes_;
     std::unique_ptr<TF_PesquisaGlobal7Report> dialogo_;
 
     template <typename T> T* filho(const char* nome) {
@@ -88,11 +88,7 @@ class TstPesquisaGlobal7Report : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        ambientes_[Dialeto::Sqlite] = std::make_unique<AmbientePesquisa>(Dialeto::Sqlite);
-        if (postgresDisponivel())
-            ambientes_[Dialeto::Postgres] = std::make_unique<AmbientePesquisa>(Dialeto::Postgres);
-    }
+    void initTestCase() { ambientes_ = abrirAmbientes(); }
     void cleanupTestCase() { ambientes_.clear(); }
     void init() {
         QFETCH(Dialeto, dialeto);

@@ -60,14 +60,10 @@ std::optional<QStringList> buscar(const QString& campo, const QString& operador,
 class TstPesquisaTipos : public QObject {
     Q_OBJECT
 
-    std::map<Dialeto, std::unique_ptr<AmbientePesquisa>> ambientes_;
+    AmbientesPesquisa ambientes_;
 
 private Q_SLOTS:
-    void initTestCase() {
-        ambientes_[Dialeto::Sqlite] = std::make_unique<AmbientePesquisa>(Dialeto::Sqlite);
-        if (postgresDisponivel())
-            ambientes_[Dialeto::Postgres] = std::make_unique<AmbientePesquisa>(Dialeto::Postgres);
-    }
+    void initTestCase() { ambientes_ = abrirAmbientes(); }
     void cleanupTestCase() { ambientes_.clear(); }
 
     // What each field holds, as the dialogs learn it from the result.
