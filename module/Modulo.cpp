@@ -2,8 +2,8 @@
 
 #include "framework/Erros.h"
 #include "framework/Idioma.h"
+#include "framework/ObjetosModulo.h"
 #include "mapping/UMapeamentoDadosParaJSON.h"
-#include "module/ObjetosModulo.h"
 #include "search/C_PesquisaGlobal7.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "session/Global_Library.h"

@@ -5,10 +5,10 @@
 #include "BancoModulo.h"
 
 #include "framework/Erros.h"
+#include "framework/ObjetosModulo.h"
 #include "mapping/UMapeamentoDadosParaJSON.h"
 #include "module/Exports.h"
 #include "module/Modulo.h"
-#include "module/ObjetosModulo.h"
 #include "search/C_PesquisaGlobal7.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "session/Global_Library.h"

@@ -1,4 +1,4 @@
-#include "module/ObjetosModulo.h"
+#include "framework/ObjetosModulo.h"
 
 #include <QLocale>
 
