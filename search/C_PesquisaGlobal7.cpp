@@ -141,6 +141,8 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int Defau
 
 void TF_PesquisaGlobal7::showEvent(QShowEvent* evento) {
     DialogoPesquisa::showEvent(evento);
+    // Laid out now: the columns take the window's width as the person left it.
+    ajustarColunas(*DBGrid1);
     executarProtegido([this] { FormShow(); });
 }
 
@@ -185,6 +187,7 @@ void TF_PesquisaGlobal7::B_LocalizaClick() {
                                               Global_Library()->DBXConnection().dialeto()));
         reabrir();
     }
+    ajustarColunas(*DBGrid1);
     concluirBusca(cdsMain.linhas(), true);
 }
 

@@ -20,8 +20,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <utility>
-
 namespace pe {
 
 namespace {
@@ -38,6 +36,10 @@ QFrame* criarPainel(QWidget* pai, const char* nome) {
     painel->setFrameShape(QFrame::NoFrame);
     return painel;
 }
+
+// The tick column's width, and the least width of the first shown column.
+constexpr int larguraSelecao = 41;
+constexpr int larguraMinimaPrimeira = 50;
 
 template <typename Acao> auto protegido(Acao acao) {
     return [acao]() { executarProtegido(acao); };
@@ -213,48 +215,22 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
 
         // Only the field list is needed here: the first search, run on show, brings the rows.
         AbrirConsultaBase(false);
-        if (comSituacao && cdsMain.indiceCampo(nomeCampoAtivo) >= 0)
-            grade_.vincular(ModeloGradeReport::colunaAtivo, cdsMain.indiceCampo(nomeCampoAtivo));
         grade_.definirFiltroAtivo(comSituacao);
 
         mostrarLocalizar(true);
         Panel1->setVisible(true);
         Pesquisar1->setEnabled(true);
-        ComboBox1->clear();
-        ComboBox1->addItems(cdsMain.nomesCampos());
-        int entradaAtivo = -1;
-        int entradaSel = -1;
-        for (int i = 0; i < ComboBox1->count(); ++i) {
-            const QString nome = maiusculasBanco(ComboBox1->itemText(i));
-            if (comSituacao && nome == nomeCampoAtivo)
-                entradaAtivo = i;
-            if (multipla) {
-                if (nome == QLatin1String("SEL"))
-                    entradaSel = i;
-                grade_.vincular(i, i);
-            } else {
-                grade_.vincular(i + 1, i);
-            }
+        const PlanoGradeReport plano =
+            planejarGradeReport(cdsMain.nomesCampos(), multipla, nomeCampoAtivo);
+        for (int coluna = 0; coluna < PlanoGradeReport::colunas; ++coluna) {
+            if (plano.campos.at(coluna) >= 0)
+                grade_.vincular(coluna, plano.campos.at(coluna));
+            cxGrid1->setColumnHidden(coluna, !plano.visiveis.at(coluna));
         }
-        if (entradaAtivo >= 0) {
-            ComboBox1->removeItem(entradaAtivo);
-            if (entradaSel > entradaAtivo)
-                --entradaSel;
-        }
-        const int n = ComboBox1->count() + (multipla ? 0 : 1);
-        for (int coluna = 1; coluna < ModeloGradeReport::colunaAtivo; ++coluna)
-            cxGrid1->setColumnHidden(coluna, coluna >= n);
-        cxGrid1->setColumnHidden(ModeloGradeReport::colunaAtivo, true);
         if (multipla)
             grade_.definirTitulo(ModeloGradeReport::colunaSelecao, QString());
-        ajustarColunas_ = ComboBox1->count() > 3;
-        QHeaderView* titulos = cxGrid1->horizontalHeader();
-        titulos->setSectionResizeMode(ajustarColunas_ ? QHeaderView::Interactive
-                                                      : QHeaderView::Stretch);
-        titulos->setSectionResizeMode(ModeloGradeReport::colunaSelecao, QHeaderView::Fixed);
-        titulos->resizeSection(ModeloGradeReport::colunaSelecao, 41);
-        if (entradaSel >= 0)
-            ComboBox1->removeItem(entradaSel);
+        ComboBox1->clear();
+        ComboBox1->addItems(plano.camposBusca);
         selecionarPosicao(ComboBox1, parametrosPesquisa.DefaultField.toInt());
         selecionarPosicao(ComboBox2, parametrosPesquisa.DefaultOperator.toInt());
         Tag = 1;
@@ -369,10 +345,9 @@ void TF_PesquisaGlobal7Report::buscar(bool confirmar) {
         }
         cdsMain.abrir(bancoDaSessao(), query.texto());
     }
-    if (std::exchange(ajustarColunas_, false)) {
-        cxGrid1->resizeColumnsToContents();
-        cxGrid1->horizontalHeader()->resizeSection(ModeloGradeReport::colunaSelecao, 41);
-    }
+    // Every search fits the columns to the rows it brought.
+    ajustarColunas(*cxGrid1, {{ModeloGradeReport::colunaSelecao, larguraSelecao}},
+                   {{ModeloGradeReport::colunaSelecao + 1, larguraMinimaPrimeira}});
     irParaPrimeiraLinha();
     if (!vAtualizandoCheck)
         concluirBusca(cdsMain.linhas(), confirmar);

@@ -79,9 +79,8 @@ private:
     ModeloGradeReport grade_{cdsMain};
     QSortFilterProxyModel* ordenacao_ = nullptr;
     bool vAtualizandoCheck = false;
-    QStringList camposBase_;      // the fields of the bare statement of the current call
-    QList<TipoCampo> tiposBase_;  // and what they hold
-    bool ajustarColunas_ = false; // fit the columns to the rows of the next search
+    QStringList camposBase_;     // the fields of the bare statement of the current call
+    QList<TipoCampo> tiposBase_; // and what they hold
 
     QTableView* cxGrid1 = nullptr;
     QFrame* Panel3 = nullptr;

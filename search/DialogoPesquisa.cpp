@@ -7,11 +7,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,6 +59,27 @@ QAction* criarItem(QMenu* menu, const char* nome, const QString& texto, const QK
     // shortcut map only sees the item while its menu is open.
     item->setShortcutContext(Qt::WidgetShortcut);
     return item;
+}
+
+// The width the grid's columns have without scrolling sideways: inside the frame, beside the row
+// indicator and, when the rows are taller than the grid, the vertical scroll bar.
+int larguraDisponivel(const QTableView& grade) {
+    const int quadro = 2 * grade.frameWidth();
+    int largura = grade.width() - quadro;
+    const QHeaderView* linhas = grade.verticalHeader();
+    if (!linhas->isHidden())
+        largura -= std::max(linhas->minimumWidth(), linhas->sizeHint().width());
+    const QHeaderView* titulos = grade.horizontalHeader();
+    const int altura =
+        grade.height() - quadro -
+        (titulos->isHidden() ? 0
+                             : std::max(titulos->minimumHeight(), titulos->sizeHint().height()));
+    const int quantas = grade.model() ? grade.model()->rowCount() : 0;
+    if (grade.verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+        qint64(quantas) * linhas->defaultSectionSize() > altura)
+        largura -= grade.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                              grade.verticalScrollBar());
+    return largura;
 }
 
 template <typename Acao> auto protegido(Acao acao) {
@@ -279,6 +304,36 @@ void DialogoPesquisa::Word_SearchChange() {
 void DialogoPesquisa::Localizar1Click() {
     B_LocalizaClick();
     grade_->setFocus();
+}
+
+void DialogoPesquisa::ajustarColunas(QTableView& grade, const QHash<int, int>& fixas,
+                                     const QHash<int, int>& minimas) {
+    const QAbstractItemModel* modelo = grade.model();
+    if (modelo == nullptr)
+        return;
+    QHeaderView* titulos = grade.horizontalHeader();
+    const QAbstractItemView& vista = grade;
+    QList<int> mostradas;
+    QList<LarguraColuna> pedidas;
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        if (grade.isColumnHidden(c))
+            continue;
+        mostradas.append(c);
+        if (fixas.contains(c)) {
+            pedidas.append({fixas.value(c), fixas.value(c), true});
+            continue;
+        }
+        const int titulo = titulos->sectionSizeHint(c);
+        pedidas.append({std::max(titulo, vista.sizeHintForColumn(c)),
+                        std::max(titulo, minimas.value(c)), false});
+    }
+    const QList<int> larguras = planejarLarguras(pedidas, larguraDisponivel(grade));
+    for (qsizetype i = 0; i < mostradas.size(); ++i) {
+        const int c = mostradas.at(i);
+        titulos->setSectionResizeMode(c, fixas.contains(c) ? QHeaderView::Fixed
+                                                           : QHeaderView::Interactive);
+        titulos->resizeSection(c, larguras.at(i));
+    }
 }
 
 void DialogoPesquisa::selecionarPosicao(QComboBox* lista, int posicao) {

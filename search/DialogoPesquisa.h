@@ -4,6 +4,7 @@
 // the hourglass cursor and the row count that ends a search.
 
 #include "search/ComandoPesquisa.h"
+#include "search/PlanoColunas.h"
 
 #include <QDialog>
 #include <QHash>
@@ -15,6 +16,7 @@ class QFrame;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
+class QTableView;
 class QToolBar;
 class QToolButton;
 
@@ -64,6 +66,12 @@ protected:
     void OK1Click() { B_OKClick(); }
     void Cancela1Click() { B_CancelaClick(); }
     void Localizar1Click();
+
+    // Fits the shown columns of `grade` to their titles and values and spreads the grid's spare
+    // width over them (see planejarLarguras); the person can still widen them. Columns in
+    // `fixas` keep the width given; those in `minimas` never go below theirs.
+    static void ajustarColunas(QTableView& grade, const QHash<int, int>& fixas = {},
+                               const QHash<int, int>& minimas = {});
 
     // Pre-selects entries counted from 1; outside the list nothing stays selected.
     static void selecionarPosicao(QComboBox* lista, int posicao);

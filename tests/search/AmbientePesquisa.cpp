@@ -4,9 +4,14 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QHeaderView>
 #include <QSqlQuery>
+#include <QStyle>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace pe::teste {
 
@@ -24,12 +29,19 @@ AmbientePesquisa::AmbientePesquisa(Dialeto dialeto) : banco_(dialeto) {
                        "(1, 'Picanha', 59.9, '2026-12-04'), (9, 'alcatra', 42.5, '2026-11-30'), "
                        "(10, 'Costela\\Ripa', 0.5, '2027-01-15'), (25, 'Maminha', 100, NULL), "
                        "(30, NULL, NULL, '2026-12-14')"));
+    banco_.executar(QStringLiteral(
+        "CREATE TABLE pesquisa_produto (sequencial_produto INTEGER, descricao VARCHAR(80))"));
+    banco_.executar(QStringLiteral(
+        "INSERT INTO pesquisa_produto (sequencial_produto, descricao) VALUES (1, 'ACEM'), "
+        "(2, 'ALCATRA'), (3, 'COSTELA DO DIANTEIRO SEM OSSO RESFRIADA EMBALADA'), "
+        "(4, 'COSTELA DO TRASEIRO COM OSSO RESFRIADA EMBALADA')"));
     banco_.executar(QStringLiteral("CREATE TABLE canario (vivo INTEGER)"));
     banco_.executar(QStringLiteral("INSERT INTO canario (vivo) VALUES (1)"));
     if (dialeto == Dialeto::Postgres) {
         // The canary is writable by the login, so that a statement slipped in would show.
         banco_.executar(QStringLiteral("GRANT SELECT ON pesquisa_item TO PUBLIC"));
         banco_.executar(QStringLiteral("GRANT SELECT ON pesquisa_tipos TO PUBLIC"));
+        banco_.executar(QStringLiteral("GRANT SELECT ON pesquisa_produto TO PUBLIC"));
         banco_.executar(QStringLiteral("GRANT SELECT, UPDATE, DELETE ON canario TO PUBLIC"));
     }
     biblioteca_ = std::make_unique<TGlobal_Library>();
@@ -110,6 +122,35 @@ QStringList coluna(const QAbstractItemView& grade, int coluna) {
     for (int linha = 0; linha < modelo->rowCount(); ++linha)
         textos.append(modelo->index(linha, coluna).data().toString());
     return textos;
+}
+
+QStringList textosCortados(const QTableView& grade) {
+    QStringList cortados;
+    const QAbstractItemModel* modelo = grade.model();
+    const QHeaderView* titulos = grade.horizontalHeader();
+    const QStyle* estilo = grade.style();
+    // What a title and a cell keep of their width for margins, as the style draws them.
+    const int margemTitulo = 2 * estilo->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titulos);
+    const int margemCelula =
+        2 * (estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grade) + 1);
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        if (grade.isColumnHidden(c))
+            continue;
+        const int largura = grade.columnWidth(c);
+        const QString titulo = modelo->headerData(c, Qt::Horizontal).toString();
+        if (titulos->fontMetrics().horizontalAdvance(titulo) + margemTitulo > largura)
+            cortados.append(QStringLiteral("%1 (titulo)").arg(titulo));
+        for (int linha = 0; linha < modelo->rowCount(); ++linha) {
+            const QString texto = modelo->index(linha, c).data().toString();
+            if (grade.fontMetrics().horizontalAdvance(texto) + margemCelula > largura)
+                cortados.append(QStringLiteral("%1: %2").arg(titulo, texto));
+        }
+    }
+    return cortados;
+}
+
+int larguraSemColunas(const QTableView& grade) {
+    return std::max(0, grade.viewport()->width() - grade.horizontalHeader()->length());
 }
 
 ErrosCapturados::ErrosCapturados() {

@@ -15,6 +15,7 @@
 
 class QAbstractItemView;
 class QModelIndex;
+class QTableView;
 
 namespace pe::teste {
 
@@ -22,6 +23,9 @@ namespace pe::teste {
 // 25 Maminha 0, 30 (no name) 1; a table of each column type, "pesquisa_tipos" (codigo, nome,
 // preco NUMERIC(10,2), validade DATE): 1 Picanha 59.9 2026-12-04, 9 alcatra 42.5 2026-11-30,
 // 10 Costela\Ripa 0.5 2027-01-15, 25 Maminha 100 (no date), 30 (no name, no price) 2026-12-14;
+// products with long descriptions, "pesquisa_produto" (sequencial_produto, descricao): 1 ACEM,
+// 2 ALCATRA, 3 COSTELA DO DIANTEIRO SEM OSSO RESFRIADA EMBALADA, 4 COSTELA DO TRASEIRO COM OSSO
+// RESFRIADA EMBALADA;
 // plus a table "canario" with one row that must never change.
 class AmbientePesquisa {
 public:
@@ -49,6 +53,11 @@ inline const QString sqlItens =
     QStringLiteral("SELECT codigo AS \"CODIGO\", nome AS \"NOME\", ativo AS \"ATIVO\" "
                    "FROM pesquisa_item");
 
+// The statement over the product table: a title wider than its values, long values.
+inline const QString sqlProdutos =
+    QStringLiteral("SELECT sequencial_produto AS \"SEQUENCIAL_PRODUTO\", descricao AS "
+                   "\"DESCRICAO\" FROM pesquisa_produto ORDER BY sequencial_produto");
+
 // Runs `passos` once `dialogo` is shown, inside its modal loop. When the steps leave it open,
 // it is cancelled and `ficouAberto` tells so.
 class Roteiro {
@@ -70,6 +79,10 @@ void digitar(QWidget* campo, const QString& texto);
 void duploClique(QAbstractItemView& grade, const QModelIndex& celula);
 // The texts of one column of a view, in the view's order.
 QStringList coluna(const QAbstractItemView& grade, int coluna);
+// The titles and values of the shown columns that their column is too narrow to show whole.
+QStringList textosCortados(const QTableView& grade);
+// The width of the grid that no column covers.
+int larguraSemColunas(const QTableView& grade);
 // Every message the error handler receives while the object lives.
 class ErrosCapturados {
 public:

@@ -195,6 +195,39 @@ private Q_SLOTS:
         QCOMPARE(semCampo, -1);
     }
 
+    // Titles and values show whole on opening and after every search, a search bringing
+    // longer values too, and the columns cover the grid's width; the person can still widen them.
+    void colunasInteiras_data() { adicionarDialetos(); }
+    void colunasInteiras() {
+        QStringList aoAbrir, aposCurtos, aposLongos, longos;
+        int vazioAoAbrir = -1, vazioAposLongos = -1;
+        QHeaderView::ResizeMode modo = QHeaderView::Fixed;
+        Roteiro roteiro(*dialogo_, [&] {
+            aoAbrir = textosCortados(*grade());
+            vazioAoAbrir = larguraSemColunas(*grade());
+            for (QStringList* cortados : {&aposCurtos, &aposLongos}) {
+                busca()->selectAll();
+                digitar(busca(), cortados == &aposCurtos ? "A" : "C");
+                teclar(Qt::Key_Return);
+                *cortados = textosCortados(*grade());
+            }
+            longos = coluna(*grade(), 1);
+            vazioAposLongos = larguraSemColunas(*grade());
+            modo = grade()->horizontalHeader()->sectionResizeMode(1);
+        });
+        // Searched by DESCRICAO (field 2) with "Iniciado" (operator 1).
+        dialogo_->Open(sqlProdutos, 1, 2, 1, pgStyle::pgWordSearch, QString());
+        QVERIFY(roteiro.ficouAberto);
+        QCOMPARE(longos, QStringList({"COSTELA DO DIANTEIRO SEM OSSO RESFRIADA EMBALADA",
+                                      "COSTELA DO TRASEIRO COM OSSO RESFRIADA EMBALADA"}));
+        QCOMPARE(aoAbrir, QStringList());
+        QCOMPARE(aposCurtos, QStringList());
+        QCOMPARE(aposLongos, QStringList());
+        QCOMPARE(vazioAoAbrir, 0);
+        QCOMPARE(vazioAposLongos, 0);
+        QCOMPARE(modo, QHeaderView::Interactive);
+    }
+
     // The plain pick list: no search bar, the grid has the focus, F3 does nothing, Enter
     // confirms the current row.
     void listaSimples_data() { adicionarDialetos(); }

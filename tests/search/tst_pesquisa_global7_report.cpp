@@ -355,6 +355,65 @@ private Q_SLOTS:
         QCOMPARE(erros.mensagens.size(), 1);
     }
 
+    // Titles and values show whole after every search, also when a later search brings longer
+    // values than the first, with few columns and with many, and the columns cover the grid's
+    // width; the person can still widen them.
+    void colunasInteiras_data() {
+        adicionarColunaDialeto();
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("multipla");
+        for (const auto dialeto : {Dialeto::Sqlite, Dialeto::Postgres}) {
+            const char* d = dialeto == Dialeto::Sqlite ? "sqlite" : "postgres";
+            QTest::addRow("%s duas colunas", d) << dialeto << sqlProdutos << false;
+            QTest::addRow("%s quatro colunas e marcas", d)
+                << dialeto
+                << QStringLiteral(
+                       "SELECT 0 AS \"SEL\", sequencial_produto AS \"SEQUENCIAL_PRODUTO\", "
+                       "descricao AS \"DESCRICAO\", 1 AS \"A\", 2 AS \"B\" "
+                       "FROM pesquisa_produto ORDER BY sequencial_produto")
+                << true;
+        }
+    }
+    void colunasInteiras() {
+        QFETCH(QString, sql);
+        QFETCH(bool, multipla);
+        QStringList primeira, aposCurtos, aposLongos, longos;
+        int vazio = -1;
+        int marcas = -1;
+        QHeaderView::ResizeMode modo = QHeaderView::Fixed;
+        Roteiro roteiro(*dialogo_, [&] {
+            primeira = textosCortados(*grade());
+            for (QStringList* cortados : {&aposCurtos, &aposLongos}) {
+                busca()->selectAll();
+                digitar(busca(), cortados == &aposCurtos ? "A" : "C");
+                teclar(Qt::Key_Return);
+                *cortados = textosCortados(*grade());
+            }
+            longos = coluna(*grade(), 2);
+            vazio = larguraSemColunas(*grade());
+            modo = grade()->horizontalHeader()->sectionResizeMode(2);
+            marcas = grade()->columnWidth(0);
+        });
+        parametros(sql, multipla);
+        // The first search, on show, with the text kept from an earlier call, lists short
+        // values only; the next one brings long ones.
+        busca()->setText("A");
+        // Searched by DESCRICAO (field 2 of the list) with "Iniciado" (operator 1).
+        dialogo_->parametrosPesquisa.DefaultField = 2;
+        dialogo_->parametrosPesquisa.DefaultOperator = 1;
+        dialogo_->Open();
+        QVERIFY(roteiro.ficouAberto);
+        QCOMPARE(longos, QStringList({"COSTELA DO DIANTEIRO SEM OSSO RESFRIADA EMBALADA",
+                                      "COSTELA DO TRASEIRO COM OSSO RESFRIADA EMBALADA"}));
+        QCOMPARE(primeira, QStringList());
+        QCOMPARE(aposCurtos, QStringList());
+        QCOMPARE(aposLongos, QStringList());
+        QCOMPARE(vazio, 0);
+        QCOMPARE(modo, QHeaderView::Interactive);
+        if (multipla)
+            QCOMPARE(marcas, 41);
+    }
+
     // A click on a title sorts by value: numbers as numbers, dates as dates, empty ones first;
     // a second click the other way.
     void ordenacaoPorValor_data() {
