@@ -1,5 +1,6 @@
 #include "search/ConjuntoResultado.h"
 
+#include "framework/ObjetosModulo.h"
 #include "session/Consulta.h"
 #include "session/MapeamentoTipos.h"
 
@@ -191,10 +192,10 @@ QString textoDoValor(const QVariant& valor) {
         return local.toString(valor.toDouble(), 'g', 15);
     }
     case QMetaType::QDate:
-        return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return valor.toDate().toString(formatoDataCurta());
     case QMetaType::QDateTime: {
         const QDateTime momento = valor.toDateTime();
-        const QString data = momento.date().toString(QStringLiteral("dd/MM/yyyy"));
+        const QString data = momento.date().toString(formatoDataCurta());
         if (momento.time() == QTime(0, 0))
             return data;
         return data + QLatin1Char(' ') + momento.time().toString(QStringLiteral("HH:mm:ss"));

@@ -53,7 +53,7 @@ private:
 };
 
 // A value as text the way the module shows it: null empty, numbers without group separators,
-// dates as dd/mm/yyyy.
+// dates in the module's short date format.
 QString textoDoValor(const QVariant& valor);
 
 } // namespace pe

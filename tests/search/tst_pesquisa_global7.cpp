@@ -3,6 +3,7 @@
 // quoting and letter case, what is kept between calls, the sort and the caller's order field.
 
 #include "AmbientePesquisa.h"
+#include "framework/ObjetosModulo.h"
 #include "search/C_PesquisaGlobal7.h"
 #include "session/Consulta.h"
 
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -226,6 +228,36 @@ private Q_SLOTS:
         QCOMPARE(vazioAoAbrir, 0);
         QCOMPARE(vazioAposLongos, 0);
         QCOMPARE(modo, QHeaderView::Interactive);
+    }
+
+    // A date shows in the module's short date format.
+    void dataNoFormatoCurto_data() {
+        adicionarColunaDialeto();
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<QString>("texto");
+        for (const auto dialeto : {Dialeto::Sqlite, Dialeto::Postgres}) {
+            const char* d = dialeto == Dialeto::Sqlite ? "sqlite" : "postgres";
+            QTest::addRow("%s barras", d) << dialeto << "dd/MM/yyyy"
+                                          << "04/12/2026";
+            QTest::addRow("%s hifens", d) << dialeto << "dd-MM-yyyy"
+                                          << "04-12-2026";
+            QTest::addRow("%s pontos", d) << dialeto << "dd.MM.yyyy"
+                                          << "04.12.2026";
+        }
+    }
+    void dataNoFormatoCurto() {
+        QFETCH(QString, formato);
+        QFETCH(QString, texto);
+        const QString anterior = formatoDataCurta();
+        const auto restaurar = qScopeGuard([&] { definirFormatoDataCurta(anterior); });
+        definirFormatoDataCurta(formato);
+        QStringList datas;
+        Roteiro roteiro(*dialogo_, [&] { datas = coluna(*grade(), 1); });
+        dialogo_->Open("SELECT codigo AS \"CODIGO\", validade AS \"VALIDADE\" FROM pesquisa_tipos "
+                       "WHERE codigo = 1",
+                       1, 1, 1, pgStyle::pgSingle, QString());
+        QVERIFY(roteiro.executou);
+        QCOMPARE(datas, QStringList({texto}));
     }
 
     // The plain pick list: no search bar, the grid has the focus, F3 does nothing, Enter

@@ -3,6 +3,7 @@
 // first search on show, the grid's columns and the calls that must give nothing.
 
 #include "AmbientePesquisa.h"
+#include "framework/ObjetosModulo.h"
 #include "search/C_PesquisaGlobal7Report.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -412,6 +414,40 @@ private Q_SLOTS:
         QCOMPARE(modo, QHeaderView::Interactive);
         if (multipla)
             QCOMPARE(marcas, 41);
+    }
+
+    // A date shows, and is returned, in the module's short date format.
+    void dataNoFormatoCurto_data() {
+        adicionarColunaDialeto();
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<QString>("texto");
+        for (const auto dialeto : {Dialeto::Sqlite, Dialeto::Postgres}) {
+            const char* d = dialeto == Dialeto::Sqlite ? "sqlite" : "postgres";
+            QTest::addRow("%s barras", d) << dialeto << "dd/MM/yyyy"
+                                          << "04/12/2026";
+            QTest::addRow("%s hifens", d) << dialeto << "dd-MM-yyyy"
+                                          << "04-12-2026";
+            QTest::addRow("%s pontos", d) << dialeto << "dd.MM.yyyy"
+                                          << "04.12.2026";
+        }
+    }
+    void dataNoFormatoCurto() {
+        QFETCH(QString, formato);
+        QFETCH(QString, texto);
+        const QString anterior = formatoDataCurta();
+        const auto restaurar = qScopeGuard([&] { definirFormatoDataCurta(anterior); });
+        definirFormatoDataCurta(formato);
+        QStringList datas;
+        Roteiro roteiro(*dialogo_, [&] {
+            datas = coluna(*grade(), 2);
+            clicar("B_OK");
+        });
+        parametros("SELECT codigo AS \"CODIGO\", validade AS \"VALIDADE\" FROM pesquisa_tipos "
+                   "WHERE codigo = 1",
+                   false);
+        dialogo_->ResultField = 1;
+        QCOMPARE(abrir(), QStringList({texto}));
+        QCOMPARE(datas, QStringList({texto}));
     }
 
     // A click on a title sorts by value: numbers as numbers, dates as dates, empty ones first;
