@@ -23,11 +23,12 @@ target_include_directories(pe_versao INTERFACE ${PROJECT_BINARY_DIR}/gerado)
 function(pe_add_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    # Every target names its own include folders: nothing reaches a user through a link.
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC pe_options ${ARG_LIBS})
 endfunction()
 
-# pe_add_test(NAME SOURCES ... [LIBS ...] [LABELS ...]): a Qt Test or GoogleTest executable under CTest.
+# pe_add_test(NAME SOURCES ... [LIBS ...] [LABELS ...]): a Qt Test executable under CTest.
 # Widget tests run on the offscreen platform; PostgreSQL tests read PE_TEST_PG_URI.
 function(pe_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})

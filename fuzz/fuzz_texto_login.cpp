@@ -1,7 +1,7 @@
 // libFuzzer target for the login text reader: any byte string must read without a crash or
 // undefined behaviour, and no value or name may ever hold a line end.
 
-#include "module/TextoLogin.h"
+#include "session/TextoLogin.h"
 
 #include <QByteArray>
 

@@ -3,10 +3,10 @@
 
 #include "module/Exportacao.h"
 #include "module/Exports.h"
-#include "module/LoginConexao.h"
-#include "module/TextoLogin.h"
 #include "reports/U_RControlePreEmbarqueV3.h"
 #include "session/Global_Library.h"
+#include "session/LoginConexao.h"
+#include "session/TextoLogin.h"
 
 #include <QUrl>
 

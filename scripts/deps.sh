@@ -7,7 +7,7 @@ pacotes=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libqt6sql6-sqlite libgl-dev
     libsqlite3-dev sqlite3 libsodium-dev libpq-dev
     postgresql-15 postgresql-client-15
-    libgtest-dev libbenchmark-dev time
+    time
     poppler-utils fonts-liberation xvfb xauth xdotool imagemagick openssl qt6-translations-l10n
     lintian man-db
 )

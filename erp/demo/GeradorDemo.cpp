@@ -1,6 +1,6 @@
 #include "erp/demo/GeradorDemo.h"
 
-#include "erp/CriacaoArquivo.h"
+#include "erp/criacao/CriacaoArquivo.h"
 #include "framework/Erros.h"
 
 #include <QSqlError>

@@ -1,7 +1,7 @@
 // "preembarque db create" and "preembarque session" as a person runs them, on both stand-ins.
 
 #include "BancoTeste.h"
-#include "erp/CriacaoBanco.h"
+#include "erp/criacao/CriacaoBanco.h"
 
 #include <QDateTime>
 #include <QDir>

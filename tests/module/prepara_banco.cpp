@@ -2,7 +2,7 @@
 // with company 1, the login text in DIR/login.txt and the module's settings (role password) in
 // DIR/preembarque.ini. Usage: prepara_banco DIR
 
-#include "erp/CriacaoBanco.h"
+#include "erp/criacao/CriacaoBanco.h"
 #include "framework/Erros.h"
 
 #include <QCoreApplication>

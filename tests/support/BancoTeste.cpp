@@ -1,7 +1,7 @@
 #include "BancoTeste.h"
 
-#include "erp/CriacaoBanco.h"
 #include "erp/EnderecoServidor.h"
+#include "erp/criacao/CriacaoBanco.h"
 #include "framework/Erros.h"
 
 #include <QRandomGenerator>

@@ -4,7 +4,7 @@
 
 #include "BancoTeste.h"
 #include "JanelaPesquisaDemo.h"
-#include "module/LoginConexao.h"
+#include "session/LoginConexao.h"
 
 #include "search/C_PesquisaGlobal7.h"
 #include "search/C_PesquisaGlobal7Report.h"

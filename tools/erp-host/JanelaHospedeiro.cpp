@@ -1,7 +1,7 @@
 #include "JanelaHospedeiro.h"
 
 #include "Versao.h"
-#include "module/TextoLogin.h"
+#include "session/TextoLogin.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -8,7 +8,7 @@
 
 #include "JanelaHospedeiro.h"
 #include "Versao.h"
-#include "module/ArquivoLogin.h"
+#include "session/ArquivoLogin.h"
 
 #include "framework/Idioma.h"
 

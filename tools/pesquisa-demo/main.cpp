@@ -6,7 +6,7 @@
 // file, never from the command line.
 
 #include "JanelaPesquisaDemo.h"
-#include "module/LoginConexao.h"
+#include "session/LoginConexao.h"
 
 #include "framework/Erros.h"
 #include "session/Global_Library.h"

@@ -1,7 +1,7 @@
 #include "tools/preembarque/ComandoComum.h"
 
-#include "module/LoginConexao.h"
 #include "session/Global_Library.h"
+#include "session/LoginConexao.h"
 
 #include <QCommandLineParser>
 

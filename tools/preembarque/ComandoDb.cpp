@@ -1,8 +1,8 @@
 #include "tools/preembarque/ComandoDb.h"
 
-#include "erp/CriacaoArquivo.h"
-#include "erp/CriacaoBanco.h"
 #include "erp/EnderecoServidor.h"
+#include "erp/criacao/CriacaoArquivo.h"
+#include "erp/criacao/CriacaoBanco.h"
 #include "erp/demo/GeradorDemo.h"
 #include "framework/Erros.h"
 #include "session/Configuracao.h"

@@ -1,7 +1,7 @@
 #include "tools/preembarque/ComandoDemo.h"
 
-#include "erp/CriacaoArquivo.h"
-#include "erp/CriacaoBanco.h"
+#include "erp/criacao/CriacaoArquivo.h"
+#include "erp/criacao/CriacaoBanco.h"
 #include "erp/demo/GeradorDemo.h"
 #include "framework/Erros.h"
 #include "reports/layout/LayoutR213.h"

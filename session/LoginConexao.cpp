@@ -1,9 +1,9 @@
-#include "module/LoginConexao.h"
+#include "session/LoginConexao.h"
 
 #include "framework/Erros.h"
-#include "module/ArquivoLogin.h"
-#include "module/TextoLogin.h"
+#include "session/ArquivoLogin.h"
 #include "session/Conexao.h"
+#include "session/TextoLogin.h"
 
 namespace pe {
 

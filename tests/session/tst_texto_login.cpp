@@ -2,8 +2,8 @@
 // first occurrence wins, the first zero byte ends the text. Reading it from a file: regular
 // files of at most 64 KiB only, anything else refused at once with the reason.
 
-#include "module/ArquivoLogin.h"
-#include "module/TextoLogin.h"
+#include "session/ArquivoLogin.h"
+#include "session/TextoLogin.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "erp/CriacaoBanco.h"
+#include "erp/criacao/CriacaoBanco.h"
 
 #include "erp/EnderecoServidor.h"
-#include "erp/ScriptSql.h"
+#include "erp/criacao/ExecucaoScript.h"
 #include "erp/sqlite/SessaoSqlite.h"
 #include "framework/Erros.h"
 

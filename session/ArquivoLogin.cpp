@@ -1,4 +1,4 @@
-#include "module/ArquivoLogin.h"
+#include "session/ArquivoLogin.h"
 
 #include <QFile>
 

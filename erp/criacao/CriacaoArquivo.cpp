@@ -1,6 +1,6 @@
-#include "erp/CriacaoArquivo.h"
+#include "erp/criacao/CriacaoArquivo.h"
 
-#include "erp/CriacaoBanco.h"
+#include "erp/criacao/CriacaoBanco.h"
 #include "framework/Erros.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "module/TextoLogin.h"
+#include "session/TextoLogin.h"
 
 namespace pe {
 
