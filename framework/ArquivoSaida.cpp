@@ -99,6 +99,62 @@ Destino resolver(const QString& caminho) {
 
 } // namespace
 
+// Qt's file classes lose the cause of a failed write: a write cut short (a disk filling up)
+// passes as success, and an error met while writing is cleared when the file closes and read
+// back as "Unknown error". So the bytes go to the descriptor here, gathered in blocks, and the
+// first failure's errno is kept for the message.
+class GravacaoVerificada : public QIODevice {
+public:
+    explicit GravacaoVerificada(int descritor) : descritor_(descritor) {
+        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+
+    // Writes out what is gathered; the errno of the first failed write, or 0.
+    int esvaziar() {
+        qsizetype feito = 0;
+        while (erro_ == 0 && feito < bloco_.size()) {
+            const ssize_t n = ::write(descritor_, bloco_.constData() + feito,
+                                      static_cast<size_t>(bloco_.size() - feito));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                falhar(n < 0 ? errno : EIO);
+            else
+                feito += n;
+        }
+        bloco_.clear();
+        return erro_;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+
+    qint64 writeData(const char* dados, qint64 tamanho) override {
+        if (erro_ != 0)
+            return -1;
+        bloco_.append(dados, static_cast<qsizetype>(tamanho));
+        if (bloco_.size() >= tamanhoBloco && esvaziar() != 0)
+            return -1;
+        return tamanho;
+    }
+
+private:
+    static constexpr qsizetype tamanhoBloco = 64 * 1024;
+
+    void falhar(int numero) {
+        erro_ = numero;
+        setErrorString(textoErrno(numero));
+    }
+
+    int descritor_;
+    QByteArray bloco_;
+    int erro_ = 0;
+};
+
+ArquivoSaida::~ArquivoSaida() = default;
+
 ArquivoSaida::ArquivoSaida(const QString& caminho) : caminho_(caminho) {
     if (caminho.isEmpty())
         throw Erro(QStringLiteral("Nenhum arquivo de saída foi informado."));
@@ -112,6 +168,7 @@ ArquivoSaida::ArquivoSaida(const QString& caminho) : caminho_(caminho) {
         salvo_ = std::make_unique<QSaveFile>(QFile::decodeName(destino.caminho));
         if (!salvo_->open(QIODevice::WriteOnly))
             throw falha(caminho, salvo_->errorString());
+        gravacao_ = std::make_unique<GravacaoVerificada>(salvo_->handle());
         return;
     }
     const bool regularViaProc = S_ISREG(estado.st_mode);
@@ -135,22 +192,22 @@ ArquivoSaida::ArquivoSaida(const QString& caminho) : caminho_(caminho) {
     if (::fstat(descritor, &aberto) != 0 || (aberto.st_mode & S_IFMT) != (estado.st_mode & S_IFMT))
         throw falha(caminho, QStringLiteral("o arquivo mudou enquanto era aberto"));
     ::fcntl(descritor, F_SETFL, ::fcntl(descritor, F_GETFL) & ~O_NONBLOCK);
+    gravacao_ = std::make_unique<GravacaoVerificada>(descritor);
 }
 
 QIODevice& ArquivoSaida::dispositivo() {
-    if (salvo_)
-        return *salvo_;
-    return *direto_;
+    return *gravacao_;
 }
 
 void ArquivoSaida::confirmar() {
+    // A failed write leaves a regular target as it was: the temporary file goes with salvo_.
+    if (const int erro = gravacao_->esvaziar())
+        throw falha(caminho_, textoErrno(erro));
     if (salvo_) {
         if (!salvo_->commit())
             throw falha(caminho_, salvo_->errorString());
         return;
     }
-    if (!direto_->flush() || direto_->error() != QFileDevice::NoError)
-        throw falha(caminho_, direto_->errorString());
     direto_->close();
 }
 

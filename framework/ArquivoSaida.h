@@ -14,22 +14,27 @@
 
 namespace pe {
 
+class GravacaoVerificada;
+
 class ArquivoSaida {
 public:
     // Opens `caminho` for writing; throws pe::Erro saying why it cannot.
     explicit ArquivoSaida(const QString& caminho);
+    ~ArquivoSaida();
     ArquivoSaida(const ArquivoSaida&) = delete;
     ArquivoSaida& operator=(const ArquivoSaida&) = delete;
 
     QIODevice& dispositivo();
     // Finishes the file: the temporary file takes the target's place, or the device is flushed.
-    // Throws pe::Erro when a write failed. Without it a regular target is left as it was.
+    // Throws pe::Erro naming the cause (a full disk, ...) when a write failed. Without it a
+    // regular target is left as it was.
     void confirmar();
 
 private:
     QString caminho_;
     std::unique_ptr<QSaveFile> salvo_;
     std::unique_ptr<QFile> direto_;
+    std::unique_ptr<GravacaoVerificada> gravacao_;
 };
 
 } // namespace pe

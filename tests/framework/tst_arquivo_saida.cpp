@@ -7,7 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -29,6 +32,44 @@ bool gravar(const QString& caminho, const QByteArray& conteudo, QString* erro = 
         return false;
     }
 }
+
+// Writes `total` bytes in writes of `pedaco` bytes each, as a PDF writer does in small pieces.
+bool gravarEmPedacos(const QString& caminho, qsizetype total, qsizetype pedaco, QString* erro) {
+    try {
+        pe::ArquivoSaida arquivo(caminho);
+        const QByteArray bloco(pedaco, 'x');
+        for (qsizetype feito = 0; feito < total; feito += pedaco)
+            arquivo.dispositivo().write(bloco);
+        arquivo.confirmar();
+        return true;
+    } catch (const pe::Erro& e) {
+        *erro = e.mensagem();
+        return false;
+    }
+}
+
+// While it lives, no file of this process may grow past `bytes`, and passing the limit is a
+// failed write (EFBIG) instead of a signal: the full disk a test can make without mounting one.
+class LimiteTamanhoArquivo {
+public:
+    explicit LimiteTamanhoArquivo(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &salvo_);
+        sinal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = salvo_;
+        limite.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+    }
+    ~LimiteTamanhoArquivo() {
+        ::setrlimit(RLIMIT_FSIZE, &salvo_);
+        std::signal(SIGXFSZ, sinal_);
+    }
+    LimiteTamanhoArquivo(const LimiteTamanhoArquivo&) = delete;
+    LimiteTamanhoArquivo& operator=(const LimiteTamanhoArquivo&) = delete;
+
+private:
+    rlimit salvo_{};
+    void (*sinal_)(int) = nullptr;
+};
 
 QByteArray ler(const QString& caminho) {
     QFile arquivo(caminho);
@@ -54,6 +95,8 @@ private Q_SLOTS:
     void linkEmPastaCompartilhada();
     void substituiArquivoComumInteiro();
     void saidaPadraoPorProc();
+    void falhaDeGravacaoDizACausa_data();
+    void falhaDeGravacaoDizACausa();
 };
 
 void TstArquivoSaida::dispositivoNaoESubstituido() {
@@ -187,6 +230,54 @@ void TstArquivoSaida::saidaPadraoPorProc() {
     ::close(arquivo);
     QVERIFY(gravou);
     QCOMPARE(ler(caminho), QByteArray("pela saída padrão"));
+}
+
+// A write that stops part way (a full disk, a file size limit) is a failure that names its cause,
+// whether the data came in one block or in many small writes, and the old file stays whole.
+void TstArquivoSaida::falhaDeGravacaoDizACausa_data() {
+    QTest::addColumn<bool>("dispositivo"); // a full device; else a regular file at its limit
+    QTest::addColumn<qsizetype>("pedaco");
+    QTest::addColumn<int>("limite"); // bytes a file may grow to
+    QTest::addColumn<int>("causa");
+    QTest::newRow("dispositivo cheio, um bloco") << true << qsizetype(100000) << 50000 << ENOSPC;
+    QTest::newRow("dispositivo cheio, pedaços") << true << qsizetype(100) << 50000 << ENOSPC;
+    QTest::newRow("arquivo no limite, um bloco") << false << qsizetype(100000) << 50000 << EFBIG;
+    QTest::newRow("arquivo no limite, pedaços") << false << qsizetype(100) << 50000 << EFBIG;
+    QTest::newRow("arquivo no limite, pedaços desiguais")
+        << false << qsizetype(4099) << 50000 << EFBIG;
+    QTest::newRow("nada cabe, um bloco") << false << qsizetype(100000) << 0 << EFBIG;
+    QTest::newRow("nada cabe, pedaços") << false << qsizetype(100) << 0 << EFBIG;
+}
+
+void TstArquivoSaida::falhaDeGravacaoDizACausa() {
+    QFETCH(bool, dispositivo);
+    QFETCH(qsizetype, pedaco);
+    QFETCH(int, limite);
+    QFETCH(int, causa);
+    if (dispositivo && ::geteuid() != 0)
+        QSKIP("device nodes can only be made by root");
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("saida"));
+    if (dispositivo)
+        QCOMPARE(::mknod(QFile::encodeName(caminho).constData(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    else
+        QVERIFY(gravar(caminho, "antigo"));
+
+    QString erro;
+    bool gravou = false;
+    {
+        const LimiteTamanhoArquivo limitado(static_cast<rlim_t>(limite));
+        gravou = gravarEmPedacos(caminho, 100000, pedaco, &erro);
+    }
+    QVERIFY(!gravou);
+    QVERIFY2(erro.contains(QString::fromLocal8Bit(std::strerror(causa))), qPrintable(erro));
+    if (dispositivo) {
+        QCOMPARE(tipo(caminho), mode_t(S_IFCHR));
+        return;
+    }
+    QCOMPARE(ler(caminho), QByteArray("antigo"));
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList{QStringLiteral("saida")});
 }
 
 QTEST_GUILESS_MAIN(TstArquivoSaida)

@@ -15,6 +15,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 using namespace pe::relatorio;
 using namespace exemplo;
 
@@ -54,6 +61,25 @@ private Q_SLOTS:
         const QString caminho = dir.filePath(QStringLiteral("nao/existe/r.pdf"));
         QVERIFY_THROWS_EXCEPTION(pe::Erro, gravarPdf(paginas, r.def.pagina, QString(), caminho));
         QVERIFY(!QFileInfo::exists(caminho));
+    }
+
+    void pdfNumDispositivoCheioDizACausa() {
+        // A private full device: many pages, so the device fills up between two of them.
+        if (::geteuid() != 0)
+            QSKIP("device nodes can only be made by root");
+        Simples r(linhasMestre({{QStringLiteral("A"), 400}}));
+        const ListaPaginas paginas = paginar(r.def, QDateTime::currentDateTime());
+        QTemporaryDir dir;
+        const QString caminho = dir.filePath(QStringLiteral("cheio"));
+        QCOMPARE(::mknod(QFile::encodeName(caminho).constData(), S_IFCHR | 0666, makedev(1, 7)), 0);
+        QString mensagem;
+        try {
+            gravarPdf(paginas, r.def.pagina, QString(), caminho);
+        } catch (const pe::Erro& e) {
+            mensagem = e.mensagem();
+        }
+        QVERIFY2(mensagem.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+                 qPrintable(mensagem));
     }
 
     void desenharDuasVezesDaOMesmoResultado() {
