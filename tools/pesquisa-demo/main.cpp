@@ -17,8 +17,36 @@
 #include <QCommandLineParser>
 #include <QFileDialog>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// Runs an action once, as soon as the window it watches is on the screen. A window manager places
+// a window when it maps it; a dialog centred over a window not placed yet would open in the
+// screen's corner.
+class AoExpor : public QObject {
+public:
+    explicit AoExpor(std::function<void()> acao) : acao_(std::move(acao)) {}
+
+    bool eventFilter(QObject* alvo, QEvent* evento) override {
+        auto* janela = qobject_cast<QWindow*>(alvo);
+        if (evento->type() == QEvent::Expose && janela && janela->isExposed() && acao_) {
+            // After the exposure is handled, outside this filter.
+            QTimer::singleShot(0, this, std::exchange(acao_, nullptr));
+        }
+        return QObject::eventFilter(alvo, evento);
+    }
+
+private:
+    std::function<void()> acao_;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication aplicacao(argc, argv);
@@ -67,13 +95,16 @@ int main(int argc, char** argv) {
     }
 
     pesquisademo::JanelaPesquisaDemo janela(sessao.DBXConnection());
-    janela.show();
+    std::optional<AoExpor> abrirPesquisa;
     if (opcoes.isSet(pesquisa))
-        QTimer::singleShot(0, &janela, [&janela, tipo] {
+        abrirPesquisa.emplace([&janela, tipo] {
             if (tipo == QLatin1String("single"))
                 janela.pesquisaSimples();
             else
                 janela.pesquisaMultipla();
         });
+    janela.show();
+    if (abrirPesquisa)
+        janela.windowHandle()->installEventFilter(&*abrirPesquisa);
     return QApplication::exec();
 }
