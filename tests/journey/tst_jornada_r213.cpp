@@ -4,6 +4,7 @@
 // must be there at once, then after paging, after a zoom, and again on a second preview.
 
 #include "BancoTeste.h"
+#include "TelaX.h"
 #include "tests/reports/FixtureR213.h"
 
 #include <QDir>
@@ -11,123 +12,17 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace pe;
+using namespace pe::teste;
 
 namespace {
 
 const QString tituloR213 = QStringLiteral("R213 - Relatório Controle Pré Embarque");
 const QString tituloPrevia = QStringLiteral("Visualização");
-
-// The viewer's background (QPalette::Dark of the default style) against white paper.
-bool branco(QRgb cor) {
-    return qRed(cor) > 245 && qGreen(cor) > 245 && qBlue(cor) > 245;
-}
-
-// Share of white pixels and count of dark pixels in a band of the image.
-struct Amostra {
-    double branco = 0;
-    int escuros = 0;
-};
-
-Amostra amostrar(const QImage& imagem, const QRect& faixa) {
-    Amostra a;
-    int total = 0;
-    int brancos = 0;
-    const QRect area = faixa.intersected(imagem.rect());
-    for (int y = area.top(); y <= area.bottom(); y += 2) {
-        for (int x = area.left(); x <= area.right(); x += 2) {
-            const QRgb cor = imagem.pixel(x, y);
-            ++total;
-            brancos += branco(cor);
-            a.escuros += qGray(cor) < 100;
-        }
-    }
-    a.branco = total ? double(brancos) / total : 0;
-    return a;
-}
-
-class Tela {
-public:
-    // Windows are looked for among those of process `pid` only.
-    Tela(QString tela, qint64 pid) : tela_(std::move(tela)), pid_(QString::number(pid)) {}
-
-    // Runs an X tool on the display; its standard output, trimmed.
-    QString rodar(const QString& programa, const QStringList& argumentos, int espera = 20000) {
-        QProcess p;
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QStringLiteral("DISPLAY"), tela_);
-        p.setProcessEnvironment(ambiente);
-        p.start(programa, argumentos);
-        if (!p.waitForFinished(espera)) {
-            p.kill();
-            p.waitForFinished();
-            return {};
-        }
-        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-    }
-
-    // The first visible window of the program with exactly this title, waiting for it.
-    QString janela(const QString& titulo, int espera = 20000) {
-        return procurar(titulo, true, espera).section(QLatin1Char('\n'), 0, 0);
-    }
-
-    bool existe(const QString& titulo) { return !procurar(titulo, false, 20000).isEmpty(); }
-
-    void focar(const QString& id) {
-        rodar(QStringLiteral("xdotool"),
-              {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
-        QTest::qWait(300);
-    }
-
-    void teclas(const QStringList& teclas) {
-        rodar(QStringLiteral("xdotool"),
-              QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
-                  teclas);
-        QTest::qWait(300);
-    }
-
-    void digitar(const QString& texto) {
-        rodar(QStringLiteral("xdotool"),
-              {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), texto});
-        QTest::qWait(300);
-    }
-
-    // What the X server shows of a window now.
-    QImage captura(const QString& id) {
-        QProcess p;
-        p.start(QStringLiteral("import"), {QStringLiteral("-display"), tela_,
-                                           QStringLiteral("-window"), id, QStringLiteral("png:-")});
-        if (!p.waitForFinished(20000))
-            return {};
-        return QImage::fromData(p.readAllStandardOutput(), "PNG")
-            .convertToFormat(QImage::Format_RGB32);
-    }
-
-    void guardarTela(const QString& nome) { captura(QStringLiteral("root")).save(nome); }
-
-private:
-    QString procurar(const QString& titulo, bool esperar, int espera) {
-        QStringList argumentos{QStringLiteral("search"),
-                               QStringLiteral("--all"),
-                               QStringLiteral("--onlyvisible"),
-                               QStringLiteral("--pid"),
-                               pid_,
-                               QStringLiteral("--name"),
-                               QLatin1Char('^') + QRegularExpression::escape(titulo) +
-                                   QLatin1Char('$')};
-        if (esperar)
-            argumentos.insert(1, QStringLiteral("--sync"));
-        return rodar(QStringLiteral("xdotool"), argumentos, espera);
-    }
-
-    QString tela_;
-    QString pid_;
-};
 
 } // namespace
 
@@ -142,7 +37,7 @@ class TesteJornadaR213 : public QObject {
     }
 
     // Waits (without touching anything) until the preview shows paper; the last capture.
-    static QImage esperarPapel(Tela& x, const QString& id, int esperaMs = 8000) {
+    static QImage esperarPapel(TelaX& x, const QString& id, int esperaMs = 8000) {
         QImage imagem;
         QElapsedTimer relogio;
         relogio.start();
@@ -206,7 +101,7 @@ private Q_SLOTS:
             }
         } encerrar{hospedeiro};
 
-        Tela x(tela, hospedeiro.processId());
+        TelaX x(tela, hospedeiro.processId());
         // On failure the whole screen is kept beside the test for a person to look at.
         const auto falhou = [&x](const char* etapa) {
             const QString arquivo = QDir::current().absoluteFilePath(

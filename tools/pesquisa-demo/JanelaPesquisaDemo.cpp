@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 namespace pesquisademo {
 
 JanelaPesquisaDemo::JanelaPesquisaDemo(pe::Conexao& conexao, QWidget* parent)
@@ -46,6 +48,12 @@ JanelaPesquisaDemo::~JanelaPesquisaDemo() {
     pe::definirF_PesquisaGlobal7Report(nullptr);
 }
 
+void JanelaPesquisaDemo::mostrar(const QString& resultado) {
+    resultado_->setText(resultado);
+    std::fputs((resultado + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
 QString JanelaPesquisaDemo::sql(const QString& nome) const {
     return pe::textoSql(QStringLiteral("/pesquisa-demo"), conexao_.dialeto(), nome);
 }
@@ -57,9 +65,9 @@ void JanelaPesquisaDemo::pesquisaSimples() {
         const QVariant chave =
             pe::F_PesquisaGlobal7()->Open(sql(QStringLiteral("Produtos")), 1, 3, 3,
                                           pe::pgStyle::pgWordSearch, QStringLiteral("DESCRICAO"));
-        resultado_->setText(
-            chave.isNull() ? QStringLiteral("Pesquisa simples: nenhum produto escolhido")
-                           : QStringLiteral("Pesquisa simples: produto %1").arg(chave.toString()));
+        mostrar(chave.isNull()
+                    ? QStringLiteral("Pesquisa simples: nenhum produto escolhido")
+                    : QStringLiteral("Pesquisa simples: produto %1").arg(chave.toString()));
     });
 }
 
@@ -71,9 +79,9 @@ void JanelaPesquisaDemo::pesquisaMultipla() {
         dialogo->parametrosPesquisa.utilizaMultiplasSelecao = true;
         dialogo->ResultField = 0;
         const std::optional<QStringList> empresas = dialogo->Open();
-        resultado_->setText(empresas ? QStringLiteral("Pesquisa múltipla: empresas %1")
-                                           .arg(empresas->join(QStringLiteral(", ")))
-                                     : QStringLiteral("Pesquisa múltipla: nenhuma empresa"));
+        mostrar(empresas ? QStringLiteral("Pesquisa múltipla: empresas %1")
+                               .arg(empresas->join(QStringLiteral(", ")))
+                         : QStringLiteral("Pesquisa múltipla: nenhuma empresa"));
     });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The demo program's window: opens each search dialog over the demo database (products in the
 // single-selection dialog, companies with an active flag in the multi-selection one) and shows
-// what the dialog returned. The window owns both dialogs and registers them as the instances
-// for as long as it lives.
+// what the dialog returned, also on standard output. The window owns both dialogs and registers
+// them as the instances for as long as it lives.
 
 #include <QMainWindow>
 
@@ -27,6 +27,8 @@ public:
 
 private:
     QString sql(const QString& nome) const;
+    // Shows what a dialog returned, and prints it on standard output.
+    void mostrar(const QString& resultado);
 
     pe::Conexao& conexao_;
     QPushButton* simples_ = nullptr;

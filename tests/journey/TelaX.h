@@ -1,0 +1,48 @@
+#pragma once
+// A program's windows on a real X server, as a person meets them: found by title among the
+// windows of one process, given the keyboard focus, sent keys and text through xdotool, and read
+// back from the server's own pixels (import), never from a widget's grab.
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace pe::teste {
+
+// Share of white pixels and count of dark pixels in a band of an image.
+struct Amostra {
+    double branco = 0;
+    int escuros = 0;
+};
+Amostra amostrar(const QImage& imagem, const QRect& faixa);
+
+class TelaX {
+public:
+    // Windows are looked for among those of process `pid` only.
+    TelaX(QString tela, qint64 pid);
+
+    // Runs an X tool on the display; its standard output, trimmed.
+    QString rodar(const QString& programa, const QStringList& argumentos, int espera = 20000);
+    // The first visible window of the program with exactly this title, waiting for it.
+    QString janela(const QString& titulo, int espera = 20000);
+    bool existe(const QString& titulo);
+    // Where the window's contents are on the screen.
+    QRect geometria(const QString& id);
+    QSize tamanhoTela();
+    void focar(const QString& id);
+    void teclas(const QStringList& teclas);
+    void digitar(const QString& texto);
+    // What the X server shows of a window now.
+    QImage captura(const QString& id);
+    void guardarTela(const QString& nome);
+
+private:
+    QString procurar(const QString& titulo, bool esperar, int espera);
+
+    QString tela_;
+    QString pid_;
+};
+
+} // namespace pe::teste

@@ -1,0 +1,203 @@
+// A search as a person meets it, on a real X server: pesquisa-demo opens the single-selection
+// dialog over its window, a text is typed and Enter searches, Tab reaches the grid, the arrow
+// keys move and Enter picks. Read from the server's pixels, the grid shows its rows at once; the
+// dialog opens centred over the program's window (kept whole on the screen); the program prints
+// the product picked. Once on the bare server and once under a window manager, which places the
+// program's window itself.
+
+#include "BancoTeste.h"
+#include "TelaX.h"
+#include "tests/reports/FixtureR213.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace pe;
+using namespace pe::teste;
+
+namespace {
+
+const QString tituloPesquisa = QStringLiteral("Pesquisa ");
+const QString tituloDemo = QStringLiteral("Pesquisas de demonstração");
+
+// Stops a process it was given, if still running, when it goes.
+struct Encerrar {
+    QProcess& p;
+    ~Encerrar() {
+        if (p.state() != QProcess::NotRunning) {
+            p.terminate();
+            if (!p.waitForFinished(5000))
+                p.kill();
+            p.waitForFinished();
+        }
+    }
+};
+
+// The lines of text drawn in a band of the image: runs of pixel rows with near-black pixels.
+int linhasDeTexto(const QImage& imagem, const QRect& faixa) {
+    const QRect area = faixa.intersected(imagem.rect());
+    int linhas = 0;
+    bool naLinha = false;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        bool escura = false;
+        for (int x = area.left(); x <= area.right() && !escura; ++x)
+            escura = qGray(imagem.pixel(x, y)) < 90;
+        linhas += escura && !naLinha;
+        naLinha = escura;
+    }
+    return linhas;
+}
+
+} // namespace
+
+class TesteJornadaPesquisa : public QObject {
+    Q_OBJECT
+
+    QString tela;
+
+private Q_SLOTS:
+    void initTestCase() {
+        tela = qEnvironmentVariable("PE_TEST_DISPLAY");
+        if (tela.isEmpty())
+            QSKIP("PE_TEST_DISPLAY is not set: no X server for the journey (scripts/test.sh "
+                  "starts one)");
+        for (const char* programa : {"xdotool", "import"})
+            QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(programa)).isEmpty(), programa);
+    }
+
+    void buscarMoverEscolher_data() {
+        QTest::addColumn<bool>("gerenciador");
+        QTest::newRow("sem gerenciador de janelas") << false;
+        QTest::newRow("openbox") << true;
+    }
+    void buscarMoverEscolher() {
+        QFETCH(bool, gerenciador);
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("DISPLAY"), tela);
+
+        QProcess openbox;
+        Encerrar encerrarOpenbox{openbox};
+        if (gerenciador) {
+            const QString programa = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+            if (programa.isEmpty())
+                QSKIP("openbox is not installed");
+            openbox.setProcessEnvironment(ambiente);
+            openbox.setProcessChannelMode(QProcess::ForwardedChannels);
+            openbox.start(programa, {});
+            QVERIFY(openbox.waitForStarted());
+            // Another window manager on the display makes it leave at once: that one places.
+            openbox.waitForFinished(1000);
+        }
+
+        BancoTeste banco(Dialeto::Sqlite);
+        criarFixtureR213(banco);
+        banco.concederEmpresa(1);
+        banco.executar(
+            QStringLiteral("INSERT INTO norva_ven.produto VALUES (201, '2011', 'COSTELA DO "
+                           "DIANTEIRO', 'CX'), (202, '2012', 'COXÃO DURO', 'CX'), "
+                           "(203, '2013', 'COXÃO MOLE', 'CX')"));
+        QTemporaryDir pasta;
+        QVERIFY(pasta.isValid());
+        QFile login(pasta.filePath(QStringLiteral("login.txt")));
+        QVERIFY(login.open(QIODevice::WriteOnly));
+        login.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        login.write((QStringLiteral("SERVER NAME=") + banco.servidor() +
+                     QStringLiteral("\nUSER NAME=") + banco.usuario() +
+                     QStringLiteral("\nPASSWORD=") + banco.senha() +
+                     QStringLiteral("\nDEFAULT COMPANY=1\n"))
+                        .toUtf8());
+        login.close();
+
+        QProcess demo;
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        ambiente.insert(QStringLiteral("PREEMBARQUE_ROLE_PASSWORD"), banco.senhaPapel());
+        ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        demo.setProcessEnvironment(ambiente);
+        demo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        demo.start(QStringLiteral(PE_PESQUISA_DEMO),
+                   {QStringLiteral("--login"), login.fileName(), QStringLiteral("--pesquisa"),
+                    QStringLiteral("single")});
+        QVERIFY(demo.waitForStarted());
+        Encerrar encerrarDemo{demo};
+
+        TelaX x(tela, demo.processId());
+        // On failure the whole screen is kept beside the test for a person to look at.
+        const auto falhou = [&x](const char* etapa) {
+            const QString arquivo = QDir::current().absoluteFilePath(
+                QStringLiteral("jornada_pesquisa_%1.png").arg(QLatin1String(etapa)));
+            x.guardarTela(arquivo);
+            return QStringLiteral("%1 (tela em %2)").arg(QLatin1String(etapa), arquivo).toUtf8();
+        };
+#define CONFERIR(condicao, etapa)                                                                  \
+    do {                                                                                           \
+        if (!(condicao)) {                                                                         \
+            const QByteArray mensagem = falhou(etapa);                                             \
+            QFAIL(mensagem.constData());                                                           \
+        }                                                                                          \
+    } while (false)
+
+        const QString dialogo = x.janela(tituloPesquisa);
+        CONFERIR(!dialogo.isEmpty(), "janela");
+        const QString principal = x.janela(tituloDemo);
+        CONFERIR(!principal.isEmpty(), "janela");
+
+        // Centred over the program's window, moved only as far as the screen's edges ask.
+        const QSize limites = x.tamanhoTela();
+        const QRect sobre = x.geometria(principal);
+        const QRect aberta = x.geometria(dialogo);
+        QRect esperada(QPoint(), aberta.size());
+        esperada.moveCenter(sobre.center());
+        esperada.moveLeft(std::clamp(esperada.left(), 0, limites.width() - esperada.width()));
+        esperada.moveTop(std::clamp(esperada.top(), 0, limites.height() - esperada.height()));
+        const QPoint desvio = aberta.topLeft() - esperada.topLeft();
+        qInfo("window at %d,%d; dialog at %d,%d, expected near %d,%d", sobre.x(), sobre.y(),
+              aberta.x(), aberta.y(), esperada.x(), esperada.y());
+        CONFERIR(std::abs(desvio.x()) <= 40 && std::abs(desvio.y()) <= 40, "posicao");
+
+        // The search box has the focus; "co" in the descriptions: three products.
+        x.focar(dialogo);
+        x.digitar(QStringLiteral("co"));
+        x.teclas({QStringLiteral("Return")});
+        // Nothing touched: the title line and three rows are drawn by themselves.
+        int linhas = 0;
+        QElapsedTimer relogio;
+        relogio.start();
+        do {
+            const QImage imagem = x.captura(dialogo);
+            // The grid: below the tool strip and the search bar, beside the row numbers and the
+            // scroll bar.
+            linhas = linhasDeTexto(imagem, QRect(30, 95, imagem.width() - 50, imagem.height()));
+            if (linhas == 4)
+                break;
+            QTest::qWait(200);
+        } while (relogio.elapsed() < 8000);
+        CONFERIR(linhas == 4, "linhas");
+
+        // Tab past the case option into the grid, two rows down, Enter picks.
+        x.teclas({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Down"),
+                  QStringLiteral("Down"), QStringLiteral("Return")});
+        CONFERIR(QTest::qWaitFor([&] { return !x.existe(tituloPesquisa); }, 10000), "escolha");
+        QByteArray saida;
+        const bool impresso = QTest::qWaitFor(
+            [&] {
+                saida += demo.readAllStandardOutput();
+                return saida.contains('\n');
+            },
+            10000);
+        CONFERIR(impresso && saida.trimmed() == QByteArray("Pesquisa simples: produto 203"),
+                 "escolha");
+#undef CONFERIR
+        QCOMPARE(demo.state(), QProcess::Running);
+    }
+};
+
+QTEST_MAIN(TesteJornadaPesquisa)
+#include "tst_jornada_pesquisa.moc"
