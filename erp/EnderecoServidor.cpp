@@ -1,6 +1,6 @@
 #include "erp/EnderecoServidor.h"
 
-#include "framework/Erros.h"
+#include "base/Erros.h"
 
 #include <QFileInfo>
 #include <QUrl>

@@ -1,6 +1,7 @@
 #include "framework/C_Print_Form7.h"
 
 #include "framework/Erros.h"
+#include "framework/EstiloBotao.h"
 #include "framework/LiberacaoAdiada.h"
 #include "framework/U_Preview7.h"
 
@@ -27,12 +28,7 @@ QToolButton* botaoDaBarra(QToolBar* barra, const char* nome, const QString& lege
     botao->setFixedSize(65, 26);
     // Speed buttons never take the focus: the focused editor keeps it until the guard runs.
     botao->setFocusPolicy(Qt::NoFocus);
-    QFont fonte = botao->font();
-    fonte.setBold(true);
-    botao->setFont(fonte);
-    QPalette paleta = botao->palette();
-    paleta.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    botao->setPalette(paleta);
+    estiloBotaoMarinho(botao);
     barra->addWidget(botao);
     return botao;
 }
@@ -83,11 +79,9 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget* parent) : TCF_Global_Form7(parent) {
     Sair1 = itemDeMenu(Print_PopupMenu, "Sair1", QStringLiteral("&Sair"),
                        QKeySequence(Qt::CTRL | Qt::Key_F4));
     connect(Visualiza1, &QAction::triggered, this,
-            [this] { executarProtegido([this] { Visualiza1Click(Visualiza1); }); });
-    connect(Imprime1, &QAction::triggered, this,
-            [this] { executarProtegido([this] { Imprime1Click(Imprime1); }); });
-    connect(Sair1, &QAction::triggered, this,
-            [this] { executarProtegido([this] { Sair1Click(Sair1); }); });
+            protegido([this] { Visualiza1Click(Visualiza1); }));
+    connect(Imprime1, &QAction::triggered, this, protegido([this] { Imprime1Click(Imprime1); }));
+    connect(Sair1, &QAction::triggered, this, protegido([this] { Sair1Click(Sair1); }));
 
     // The base definition's bindings; virtual calls, so a derived override answers them.
     vincularClique(B_Visualiza, [this](QObject* s) { B_VisualizaClick(s); });

@@ -1,6 +1,6 @@
 #include "framework/CampoData.h"
 
-#include "framework/Idioma.h"
+#include "base/Idioma.h"
 
 #include <QAction>
 #include <QCalendarWidget>

@@ -45,12 +45,6 @@ void definirTelaPresente(std::optional<bool> presente) {
     telaDeclarada() = presente;
 }
 
-Erro::Erro(const QString& mensagem) : std::runtime_error(mensagem.toStdString()) {}
-
-QString Erro::mensagem() const {
-    return QString::fromStdString(what());
-}
-
 void definirReceptorErro(ReceptorErro receptor) {
     receptorAtual() = std::move(receptor);
 }
@@ -68,16 +62,8 @@ void reportarErro(const QString& mensagem) noexcept {
 }
 
 void reportarExcecao(std::exception_ptr erro) noexcept {
-    try {
-        std::rethrow_exception(erro);
-    } catch (const AbortoSilencioso&) {
-    } catch (const Erro& e) {
-        reportarErro(e.mensagem());
-    } catch (const std::exception& e) {
-        reportarErro(QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        reportarErro(QStringLiteral("Erro desconhecido."));
-    }
+    if (const std::optional<QString> texto = textoDoErro(erro))
+        reportarErro(*texto);
 }
 
 } // namespace pe

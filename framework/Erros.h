@@ -1,28 +1,19 @@
 #pragma once
-// The module's error mechanism: a silent abort that ends a user action without a message, and
-// one place that reports any other exception escaping a user action or an export.
+// The widget error handler: the one place that reports an exception escaping a user action or
+// an export (a standard error box, or one line on standard error), and the protected call that
+// every slot running user code goes through.
+
+#include "base/Erros.h"
 
 #include <QString>
 
+#include <concepts>
 #include <exception>
 #include <functional>
 #include <optional>
-#include <stdexcept>
+#include <utility>
 
 namespace pe {
-
-// Ends the current user action without any message (the re-entrance guard uses it).
-class AbortoSilencioso : public std::exception {
-public:
-    const char* what() const noexcept override { return "aborto silencioso"; }
-};
-
-// An error whose text is meant for the user (database errors, conversion errors, ...).
-class Erro : public std::runtime_error {
-public:
-    explicit Erro(const QString& mensagem);
-    QString mensagem() const;
-};
 
 // Whether a person can see the module's windows: not on the offscreen and minimal platforms
 // (nor without a QApplication). There errors go to standard error, and a modal window, which no
@@ -48,6 +39,15 @@ template <typename Acao> void executarProtegido(Acao&& acao) noexcept {
     } catch (...) {
         reportarExcecao(std::current_exception());
     }
+}
+
+// The slot for a `connect` that runs user code: `acao`, run as a protected user action, given
+// those of the signal's arguments it takes.
+template <typename Acao> auto protegido(Acao acao) {
+    return [acao = std::move(acao)](
+        auto&&... argumentos) requires std::invocable<const Acao&, decltype(argumentos)...> {
+        executarProtegido([&] { acao(std::forward<decltype(argumentos)>(argumentos)...); });
+    };
 }
 
 } // namespace pe

@@ -1,6 +1,7 @@
 #include "framework/U_Preview7.h"
 
 #include "framework/Erros.h"
+#include "framework/EstiloBotao.h"
 #include "framework/Figuras.h"
 #include "framework/NumEdit.h"
 #include "framework/report/Relatorio.h"
@@ -58,7 +59,7 @@ QToolButton* botaoGrande(QToolBar* barra, const char* nome, const QString& legen
     botao->setFixedSize(65, 50);
     botao->setFocusPolicy(Qt::NoFocus);
     botao->setFont(fonteBase(8, true));
-    pintarTexto(botao, azulMarinho);
+    estiloBotaoMarinho(botao);
     barra->addWidget(botao);
     return botao;
 }
@@ -223,9 +224,8 @@ TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent) {
     // Every event runs as a protected user action: no exception reaches the event loop.
     const auto ligar = [this](auto* origem, auto sinal,
                               void (TCF_Preview7::*manipulador)(QObject*)) {
-        connect(origem, sinal, this, [this, origem, manipulador] {
-            executarProtegido([&] { (this->*manipulador)(origem); });
-        });
+        connect(origem, sinal, this,
+                protegido([this, origem, manipulador] { (this->*manipulador)(origem); }));
     };
     ligar(B_Sair, &QToolButton::clicked, &TCF_Preview7::B_SairClick);
     ligar(B_Imprime, &QToolButton::clicked, &TCF_Preview7::B_ImprimeClick);

@@ -1,6 +1,7 @@
 // The exported functions. Each runs behind executarExportacao: refused after LibExit, and no
 // exception ever reaches the host.
 
+#include "base/Erros.h"
 #include "module/Exportacao.h"
 #include "module/Exports.h"
 #include "reports/U_RControlePreEmbarqueV3.h"
@@ -9,6 +10,8 @@
 #include "session/TextoLogin.h"
 
 #include <QUrl>
+
+#include <optional>
 
 namespace pe::modulo {
 
@@ -32,21 +35,10 @@ void sincronizar(const TextoLogin& login) {
 std::exception_ptr semSenha(std::exception_ptr erro, const QString& senha) noexcept {
     if (senha.isEmpty())
         return erro;
-    QString mensagem;
-    try {
-        std::rethrow_exception(erro);
-    } catch (const AbortoSilencioso&) {
+    std::optional<QString> mensagem = textoDoErro(erro);
+    if (!mensagem || !mensagem->contains(senha))
         return erro;
-    } catch (const Erro& e) {
-        mensagem = e.mensagem();
-    } catch (const std::exception& e) {
-        mensagem = QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return erro;
-    }
-    if (!mensagem.contains(senha))
-        return erro;
-    return std::make_exception_ptr(Erro(mensagem.replace(senha, QStringLiteral("****"))));
+    return std::make_exception_ptr(Erro(mensagem->replace(senha, QStringLiteral("****"))));
 }
 
 QString senhaDaSessao() noexcept {

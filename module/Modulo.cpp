@@ -1,7 +1,7 @@
 #include "module/Modulo.h"
 
+#include "base/Idioma.h"
 #include "framework/Erros.h"
-#include "framework/Idioma.h"
 #include "framework/ObjetosModulo.h"
 #include "mapping/UMapeamentoDadosParaJSON.h"
 #include "search/C_PesquisaGlobal7.h"

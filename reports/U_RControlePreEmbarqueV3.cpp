@@ -62,7 +62,7 @@ TF_RControlePreEmbarqueV3::TF_RControlePreEmbarqueV3(Conexao& conexao, QWidget* 
     EditPedido->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,10}")), this));
     connect(EditPedido, &QLineEdit::textChanged, this,
-            [this] { executarProtegido([this] { EditPedidoPropertiesChange(EditPedido); }); });
+            protegido([this] { EditPedidoPropertiesChange(EditPedido); }));
     // Never left empty: an emptied order number is 0.
     connect(EditPedido, &QLineEdit::editingFinished, this, [this] {
         if (EditPedido->text().isEmpty())

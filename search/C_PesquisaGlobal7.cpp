@@ -74,11 +74,9 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(QWidget* parent) : DialogoPesquisa(parent
     janela->addWidget(Panel1);
     janela->addWidget(DBGrid1);
 
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
-            [this] { executarProtegido([this] { B_OKClick(); }); });
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
-        executarProtegido([this, coluna] { DBGrid1TitleClick(coluna); });
-    });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, protegido([this] { B_OKClick(); }));
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            protegido([this](int coluna) { DBGrid1TitleClick(coluna); }));
     ligarAtalhos(DBGrid1);
     Word_Search->setFocus();
 }

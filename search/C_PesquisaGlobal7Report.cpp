@@ -41,10 +41,6 @@ QFrame* criarPainel(QWidget* pai, const char* nome) {
 constexpr int larguraSelecao = 41;
 constexpr int larguraMinimaPrimeira = 50;
 
-template <typename Acao> auto protegido(Acao acao) {
-    return [acao]() { executarProtegido(acao); };
-}
-
 } // namespace
 
 TF_PesquisaGlobal7Report* F_PesquisaGlobal7Report() {

@@ -1,6 +1,7 @@
 #include "search/DialogoPesquisa.h"
 
 #include "framework/Erros.h"
+#include "framework/EstiloBotao.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -33,14 +34,7 @@ QToolButton* criarBotao(QWidget* pai, const char* nome, const QString& texto) {
     botao->setText(texto);
     botao->setAutoRaise(true);
     botao->setFixedSize(65, 26);
-    QFont fonte = botao->font();
-    fonte.setBold(true);
-    botao->setFont(fonte);
-    // Navy only while usable: a disabled button keeps the style's grey text.
-    QPalette paleta = botao->palette();
-    for (const auto grupo : {QPalette::Active, QPalette::Inactive})
-        paleta.setColor(grupo, QPalette::ButtonText, QColor(0, 0, 128));
-    botao->setPalette(paleta);
+    estiloBotaoMarinho(botao);
     return botao;
 }
 
@@ -80,10 +74,6 @@ int larguraDisponivel(const QTableView& grade) {
         largura -= grade.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
                                               grade.verticalScrollBar());
     return largura;
-}
-
-template <typename Acao> auto protegido(Acao acao) {
-    return [acao]() { executarProtegido(acao); };
 }
 
 } // namespace

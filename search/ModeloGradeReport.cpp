@@ -1,6 +1,6 @@
 #include "search/ModeloGradeReport.h"
 
-#include "framework/Erros.h"
+#include "base/Erros.h"
 
 #include <QColor>
 

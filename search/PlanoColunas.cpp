@@ -1,6 +1,6 @@
 #include "search/PlanoColunas.h"
 
-#include "framework/Erros.h"
+#include "base/Erros.h"
 #include "search/ComandoPesquisa.h"
 
 #include <algorithm>

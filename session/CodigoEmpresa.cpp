@@ -1,6 +1,6 @@
 #include "session/CodigoEmpresa.h"
 
-#include "framework/Erros.h"
+#include "base/Erros.h"
 
 #include <cmath>
 #include <limits>

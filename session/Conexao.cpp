@@ -1,6 +1,7 @@
 #include "session/Conexao.h"
 
 #include "erp/EnderecoServidor.h"
+#include "erp/MensagemBanco.h"
 #include "erp/sqlite/SessaoSqlite.h"
 #include "session/Consulta.h"
 
@@ -17,14 +18,6 @@ namespace {
 QString nomeQtUnico(const QString& nome) {
     static QAtomicInt contador;
     return nome + QLatin1Char('#') + QString::number(contador.fetchAndAddRelaxed(1));
-}
-
-// The server's text when there is one, else the driver's; on one line, and never empty.
-QString mensagemDe(const QSqlError& erro) {
-    const QString servidor = erro.databaseText().simplified();
-    const QString texto = servidor.isEmpty() ? erro.text().simplified() : servidor;
-    return texto.isEmpty() ? QStringLiteral("o banco de dados não informou o motivo da falha")
-                           : texto;
 }
 
 // Every literal of the module's statements is written for standard_conforming_strings on (a

@@ -1,6 +1,6 @@
 #include "session/Configuracao.h"
 
-#include "framework/Erros.h"
+#include "base/Erros.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // database failures are thrown as pe::ErroBanco with the server's message, and values come back
 // in the types of the connection's type mapping rules.
 
-#include "framework/Erros.h"
+#include "base/Erros.h"
 #include "session/Conexao.h"
 #include "session/MapeamentoTipos.h"
 
@@ -15,11 +15,6 @@
 #include <vector>
 
 namespace pe {
-
-class ErroBanco : public Erro {
-public:
-    using Erro::Erro;
-};
 
 class Consulta {
 public:

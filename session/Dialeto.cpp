@@ -1,6 +1,6 @@
 #include "session/Dialeto.h"
 
-#include "framework/Erros.h"
+#include "base/Erros.h"
 
 #include <QFile>
 

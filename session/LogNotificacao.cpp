@@ -68,16 +68,16 @@ void gravarNotificacao(const QString& pasta, const QDateTime& agora, const QStri
 
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw ErroEntradaSaida("não foi possível abrir o log " + caminho.toStdString() + ": " +
-                               arquivo.errorString().toStdString());
+        throw ErroEntradaSaida(QStringLiteral("não foi possível abrir o log %1: %2")
+                                   .arg(caminho, arquivo.errorString()));
     auto codificador = QStringEncoder(QStringConverter::System);
     const QByteArray bytes = codificador.encode(texto);
     if (arquivo.write(bytes) != bytes.size() || !arquivo.flush())
-        throw ErroEntradaSaida("não foi possível gravar o log " + caminho.toStdString() + ": " +
-                               arquivo.errorString().toStdString());
+        throw ErroEntradaSaida(QStringLiteral("não foi possível gravar o log %1: %2")
+                                   .arg(caminho, arquivo.errorString()));
     arquivo.close();
     if (arquivo.error() != QFileDevice::NoError)
-        throw ErroEntradaSaida("não foi possível fechar o log " + caminho.toStdString());
+        throw ErroEntradaSaida(QStringLiteral("não foi possível fechar o log %1").arg(caminho));
 }
 
 } // namespace pe

@@ -2,18 +2,12 @@
 // The daily notification log: folder "LogPDV" beside the process's executable, one file a day
 // named prefix + yymmdd + ".txt", lines ending in CR LF, always appended.
 
+#include "base/Erros.h"
+
 #include <QDateTime>
 #include <QString>
 
-#include <stdexcept>
-
 namespace pe {
-
-// A failed creation, opening, write or close of a log file.
-class ErroEntradaSaida : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The log folder of this process: escolherPastaLog() for the folder of its executable
 // (/proc/self/exe).

@@ -1,6 +1,6 @@
 #include "session/LoginConexao.h"
 
-#include "framework/Erros.h"
+#include "base/Erros.h"
 #include "session/ArquivoLogin.h"
 #include "session/Conexao.h"
 #include "session/TextoLogin.h"

@@ -1,6 +1,6 @@
 #include "session/Lookups.h"
 
-#include "framework/Erros.h"
+#include "base/Erros.h"
 #include "session/CodigoEmpresa.h"
 #include "session/Consulta.h"
 #include "session/Global_Library.h"

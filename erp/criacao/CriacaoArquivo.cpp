@@ -1,7 +1,7 @@
 #include "erp/criacao/CriacaoArquivo.h"
 
+#include "base/Erros.h"
 #include "erp/criacao/CriacaoBanco.h"
-#include "framework/Erros.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "erp/criacao/CriacaoBanco.h"
 
+#include "base/Erros.h"
 #include "erp/EnderecoServidor.h"
 #include "erp/criacao/ExecucaoScript.h"
 #include "erp/sqlite/SessaoSqlite.h"
-#include "framework/Erros.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>

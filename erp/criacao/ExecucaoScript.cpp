@@ -1,7 +1,7 @@
 #include "erp/criacao/ExecucaoScript.h"
 
+#include "base/Erros.h"
 #include "erp/ScriptSql.h"
-#include "framework/Erros.h"
 
 #include <QFile>
 #include <QSqlError>

@@ -1,7 +1,7 @@
 #include "erp/demo/GeradorDemo.h"
 
+#include "base/Erros.h"
 #include "erp/criacao/CriacaoArquivo.h"
-#include "framework/Erros.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

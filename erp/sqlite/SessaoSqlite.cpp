@@ -1,10 +1,11 @@
 #include "erp/sqlite/SessaoSqlite.h"
 
+#include "base/Erros.h"
+#include "erp/MensagemBanco.h"
 #include "erp/sqlite/EstadoSessao.h"
 #include "erp/sqlite/FuncoesCaixa.h"
 #include "erp/sqlite/FuncoesOracle.h"
 #include "erp/sqlite/ObjetosServidor.h"
-#include "framework/Erros.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -19,16 +20,10 @@ namespace {
 
 const char* const esquemas[] = {"norva_fis", "norva_pcp", "norva_pec", "norva_ven"};
 
-// SQLite's own words for a failure, on one line.
-QString textoSqlite(const QSqlError& erro) {
-    const QString texto = erro.databaseText().trimmed();
-    return (texto.isEmpty() ? erro.text() : texto).simplified();
-}
-
 // A file SQLite cannot read is named for what is wrong with it (locked, damaged, not a
 // database); only a readable database without the ERP's tables is "not an ERP database".
 Erro erroDeLeitura(const QSqlDatabase& banco, const QSqlError& erro) {
-    const QString texto = textoSqlite(erro);
+    const QString texto = mensagemDe(erro);
     if (erro.nativeErrorCode() == QLatin1String("1") && texto.startsWith(QLatin1String("no such")))
         return Erro(QStringLiteral("O arquivo %1 não é um banco de dados do ERP (%2).")
                         .arg(banco.databaseName(), texto));

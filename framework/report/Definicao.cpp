@@ -1,6 +1,6 @@
 #include "framework/report/Definicao.h"
 
-#include "framework/Erros.h"
+#include "base/Erros.h"
 
 namespace pe::relatorio {
 

@@ -1,8 +1,8 @@
 #include "framework/report/Desenho.h"
 
 #include "Versao.h"
-#include "framework/ArquivoSaida.h"
-#include "framework/Erros.h"
+#include "base/ArquivoSaida.h"
+#include "base/Erros.h"
 #include "framework/report/ArquivoImpressao.h"
 #include "framework/report/Fontes.h"
 #include "framework/report/Medidas.h"

@@ -1,6 +1,6 @@
 #include "framework/report/Pipeline.h"
 
-#include "framework/Erros.h"
+#include "base/Erros.h"
 
 #include <algorithm>
 

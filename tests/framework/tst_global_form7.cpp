@@ -1,7 +1,7 @@
 // The base window: its frame, Enter as a field-advancing key, and the key flag services.
 
+#include "base/Erros.h"
 #include "framework/C_Global_Form7.h"
-#include "framework/Erros.h"
 
 #include <QFrame>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 // with company 1, the login text in DIR/login.txt and the module's settings (role password) in
 // DIR/preembarque.ini. Usage: prepara_banco DIR
 
+#include "base/Erros.h"
 #include "erp/criacao/CriacaoBanco.h"
-#include "framework/Erros.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The search grids' column planning on its own: widths from what titles and values want, and
 // the multi-selection grid's binding of fields to its eleven fixed columns.
 
-#include "framework/Erros.h"
+#include "base/Erros.h"
 #include "search/PlanoColunas.h"
 
 #include <QTest>

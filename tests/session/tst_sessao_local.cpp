@@ -1,7 +1,7 @@
 // Session parts that need no database: parameter lists, the offline worker parameters, the
 // type mapping rules, logo decoding, settings and the notification log.
 
-#include "framework/Erros.h"
+#include "base/Erros.h"
 #include "session/Configuracao.h"
 #include "session/Global_Library.h"
 #include "session/LogNotificacao.h"

@@ -1,8 +1,8 @@
 #include "BancoTeste.h"
 
+#include "base/Erros.h"
 #include "erp/EnderecoServidor.h"
 #include "erp/criacao/CriacaoBanco.h"
-#include "framework/Erros.h"
 
 #include <QRandomGenerator>
 #include <QSqlError>

@@ -10,7 +10,7 @@
 #include "Versao.h"
 #include "session/ArquivoLogin.h"
 
-#include "framework/Idioma.h"
+#include "base/Idioma.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

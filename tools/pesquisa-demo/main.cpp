@@ -8,10 +8,10 @@
 #include "JanelaPesquisaDemo.h"
 #include "session/LoginConexao.h"
 
-#include "framework/Erros.h"
+#include "base/Erros.h"
 #include "session/Global_Library.h"
 
-#include "framework/Idioma.h"
+#include "base/Idioma.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

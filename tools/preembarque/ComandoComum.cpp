@@ -133,21 +133,22 @@ void gravarSaidaPadrao(const QByteArray& conteudo) {
 }
 
 int executarComando(const DescricaoComando& comando, const std::function<int()>& corpo) {
-    QString mensagem;
+    std::optional<QString> mensagem;
     bool uso = false;
     try {
         return corpo();
     } catch (const ErroUso& erro) {
         mensagem = erro.mensagem();
         uso = true;
-    } catch (const Erro& erro) {
-        mensagem = erro.mensagem();
-    } catch (const std::exception& erro) {
-        mensagem = QString::fromLocal8Bit(erro.what());
+    } catch (...) {
+        mensagem = textoDoErro(std::current_exception());
     }
+    // A silent abort ends the command without a message.
+    if (!mensagem)
+        return 1;
     // One line, whatever the server's message holds.
-    mensagem.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    QString texto = QStringLiteral("preembarque %1: %2\n").arg(comando.nome, mensagem);
+    mensagem->replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QString texto = QStringLiteral("preembarque %1: %2\n").arg(comando.nome, *mensagem);
     if (uso)
         texto += QLatin1Char('\n') + textoAjuda(comando);
     std::fputs(qUtf8Printable(texto), stderr);

@@ -3,7 +3,7 @@
 // option parsing, opening the session of a login text file, and the exit status convention:
 // 0 done, 1 a failure (one line on standard error), 2 a wrong call (the line, then the help).
 
-#include "framework/Erros.h"
+#include "base/Erros.h"
 
 #include <QCommandLineOption>
 #include <QList>

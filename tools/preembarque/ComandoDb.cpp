@@ -1,10 +1,10 @@
 #include "tools/preembarque/ComandoDb.h"
 
+#include "base/Erros.h"
 #include "erp/EnderecoServidor.h"
 #include "erp/criacao/CriacaoArquivo.h"
 #include "erp/criacao/CriacaoBanco.h"
 #include "erp/demo/GeradorDemo.h"
-#include "framework/Erros.h"
 #include "session/Configuracao.h"
 #include "tools/preembarque/Progresso.h"
 

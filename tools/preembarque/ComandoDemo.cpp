@@ -1,9 +1,9 @@
 #include "tools/preembarque/ComandoDemo.h"
 
+#include "base/Erros.h"
 #include "erp/criacao/CriacaoArquivo.h"
 #include "erp/criacao/CriacaoBanco.h"
 #include "erp/demo/GeradorDemo.h"
-#include "framework/Erros.h"
 #include "reports/layout/LayoutR213.h"
 #include "session/Configuracao.h"
 #include "session/Global_Library.h"

@@ -1,7 +1,7 @@
 #include "tools/preembarque/ComandoR213.h"
 
-#include "framework/ArquivoSaida.h"
-#include "framework/Erros.h"
+#include "base/ArquivoSaida.h"
+#include "base/Erros.h"
 #include "reports/DadosR213.h"
 #include "reports/ExportaR213.h"
 #include "reports/layout/LayoutR213.h"

@@ -1,6 +1,6 @@
 #include "tools/preembarque/ComandoSessao.h"
 
-#include "framework/Erros.h"
+#include "base/Erros.h"
 #include "session/Consulta.h"
 #include "session/Global_Library.h"
 #include "session/Lookups.h"

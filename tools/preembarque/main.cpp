@@ -4,7 +4,7 @@
 #include "Versao.h"
 #include "tools/preembarque/Comandos.h"
 
-#include "framework/Idioma.h"
+#include "base/Idioma.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // "Página N de M"; and a whole page list compared with its expected dump.
 #include "Exemplo.h"
 
-#include "framework/Erros.h"
+#include "base/Erros.h"
 #include "framework/report/Despejo.h"
 #include "framework/report/Medidas.h"
 #include "framework/report/Paginador.h"

@@ -2,7 +2,7 @@
 #include "Exemplo.h"
 #include "Ferramentas.h"
 
-#include "framework/Erros.h"
+#include "base/Erros.h"
 #include "framework/report/Desenho.h"
 #include "framework/report/Despejo.h"
 #include "framework/report/Paginador.h"

@@ -1,6 +1,6 @@
-#include "framework/ArquivoSaida.h"
+#include "base/ArquivoSaida.h"
 
-#include "framework/Erros.h"
+#include "base/Erros.h"
 
 #include <QDir>
 

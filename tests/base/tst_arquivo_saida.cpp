@@ -1,8 +1,8 @@
 // Output files: devices and FIFOs are written into, never replaced; links left by another user
 // in a shared sticky folder are not followed; a regular file is replaced whole or not at all.
 
-#include "framework/ArquivoSaida.h"
-#include "framework/Erros.h"
+#include "base/ArquivoSaida.h"
+#include "base/Erros.h"
 
 #include <QTemporaryDir>
 #include <QTest>

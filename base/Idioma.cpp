@@ -1,4 +1,4 @@
-#include "framework/Idioma.h"
+#include "base/Idioma.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,0 +1,42 @@
+#pragma once
+// The module's errors, below every other layer: the silent abort, an error whose text is meant
+// for the user and its database and input/output kinds, and the one reading of any exception
+// as the text shown to the user.
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <stdexcept>
+
+namespace pe {
+
+// Ends the current user action without any message (the re-entrance guard uses it).
+class AbortoSilencioso : public std::exception {
+public:
+    const char* what() const noexcept override { return "aborto silencioso"; }
+};
+
+// An error whose text is meant for the user (database errors, conversion errors, ...).
+class Erro : public std::runtime_error {
+public:
+    explicit Erro(const QString& mensagem);
+    QString mensagem() const;
+};
+
+// A failure the database reported, with its message.
+class ErroBanco : public Erro {
+public:
+    using Erro::Erro;
+};
+
+// A failed creation, opening, write or close of a file.
+class ErroEntradaSaida : public Erro {
+public:
+    using Erro::Erro;
+};
+
+// The text shown for the exception held by `erro`; nullopt for a silent abort.
+std::optional<QString> textoDoErro(std::exception_ptr erro) noexcept;
+
+} // namespace pe
