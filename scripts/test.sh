@@ -8,6 +8,10 @@ cd "$raiz"
 
 scripts/deps.sh
 
+# Formatting first: it fails in seconds where the builds take minutes.
+find . \( -name 'build*' -o -name '.?*' \) -prune -o \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) \
+    -print0 | xargs -0 clang-format --dry-run -Werror
+
 export PREEMBARQUE_CONFIG="$raiz/build/test/preembarque.ini"
 scripts/settings.sh "$PREEMBARQUE_CONFIG"
 
