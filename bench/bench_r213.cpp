@@ -8,6 +8,7 @@
 // EXPLAIN ANALYZE) of the master query and of one group start.
 
 #include "BancoTeste.h"
+#include "SessaoTeste.h"
 #include "erp/demo/GeradorDemo.h"
 #include "erp/sqlite/SessaoSqlite.h"
 #include "reports/DadosR213.h"
@@ -178,13 +179,9 @@ void medirEscala(Dialeto dialeto, int escala, int repeticoes, const QString& pla
     const double criacao = relogio.elapsed() / 1000.0;
     banco.concederEmpresa(1);
 
-    qputenv("PREEMBARQUE_ROLE_PASSWORD", banco.senhaPapel().toUtf8());
-    pe::TGlobal_Library sessao;
-    pe::Conexao& conexao = sessao.DBXConnection();
-    conexao.definirParametro("Database", banco.servidor());
-    conexao.definirParametro("User_Name", banco.usuario());
-    conexao.definirParametro("Password", banco.senha());
-    conexao.abrir();
+    pe::teste::SessaoTeste sessao(banco);
+    sessao.abrir();
+    pe::Conexao& conexao = sessao.conexao();
 
     const pe::erp::EmbarqueDemo demo = pe::erp::embarqueDemo();
     const ParametrosR213 p{static_cast<double>(demo.codigoEmpresa), demo.dataFaturamento,

@@ -3,6 +3,7 @@
 // 1, 7 and 12, and the role password reaches the module through its environment setting.
 
 #include "BancoTeste.h"
+#include "SessaoTeste.h"
 
 #include <QByteArray>
 
@@ -11,7 +12,6 @@ namespace pe::teste {
 class BancoModulo {
 public:
     explicit BancoModulo(Dialeto dialeto);
-    ~BancoModulo();
 
     // A login text with CR LF line ends; `empresa` null leaves out the DEFAULT COMPANY line.
     QByteArray login(const QString& empresa = QStringLiteral("1")) const;
@@ -19,6 +19,9 @@ public:
     QByteArray loginComSenha(const QString& senha) const;
 
     BancoTeste banco;
+
+private:
+    VariavelAmbiente senhaPapel_;
 };
 
 } // namespace pe::teste

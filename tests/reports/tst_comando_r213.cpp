@@ -2,6 +2,7 @@
 
 #include "BancoTeste.h"
 #include "FixtureR213.h"
+#include "SessaoTeste.h"
 #include "tools/preembarque/ComandoR213.h"
 
 #include <QDir>
@@ -29,17 +30,15 @@ namespace {
 
 class Ambiente {
 public:
-    explicit Ambiente(const BancoTeste& banco) {
-        qputenv("PREEMBARQUE_ROLE_PASSWORD", banco.senhaPapel().toUtf8());
+    explicit Ambiente(const BancoTeste& banco)
+        : senhaPapel_("PREEMBARQUE_ROLE_PASSWORD", banco.senhaPapel().toUtf8()) {
         pe::teste::criarFixtureR213(banco);
         banco.concederEmpresa(1);
         QFile arquivo(login());
         if (!arquivo.open(QIODevice::WriteOnly)) {
             qFatal("login file");
         }
-        arquivo.write(("SERVER NAME=" + banco.servidor() + "\nUSER NAME=" + banco.usuario() +
-                       "\nPASSWORD=" + banco.senha() + "\n")
-                          .toUtf8());
+        arquivo.write(pe::teste::textoLogin(banco, QString()));
     }
     QString login() const { return pasta_.filePath(QStringLiteral("login.txt")); }
     QString saida() const { return pasta_.filePath(QStringLiteral("saida")); }
@@ -49,6 +48,7 @@ public:
     }
 
 private:
+    pe::teste::VariavelAmbiente senhaPapel_;
     QTemporaryDir pasta_;
 };
 

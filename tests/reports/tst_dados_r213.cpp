@@ -116,6 +116,7 @@ void TstDadosR213::mestre() {
     pe::teste::criarFixtureR213(banco);
     banco.executar("UPDATE norva_fis.empresa SET bairro = NULL WHERE codigo_empresa = 1");
     pe::teste::SessaoTeste sessao(banco);
+    sessao.abrir(QStringLiteral("1"));
     DadosR213 dados(sessao.conexao());
 
     const QString usuario = banco.usuario().toUpper();
@@ -155,6 +156,7 @@ void TstDadosR213::listasDaEmpresaEDestino() {
     banco.concederEmpresa(1);
     banco.concederEmpresa(112);
     pe::teste::SessaoTeste sessao(banco);
+    sessao.abrir(QStringLiteral("1"));
 
     QCOMPARE(comoTexto(pe::r213::listaEmpresas(sessao.conexao())),
              QStringList({"112|(###) ALFA CARNES", "1|( 01) FRIGORIFICO TESTE"}));
@@ -169,6 +171,7 @@ void TstDadosR213::execucaoCompleta() {
     const BancoTeste banco(dialeto);
     pe::teste::criarFixtureR213(banco);
     pe::teste::SessaoTeste sessao(banco);
+    sessao.abrir(QStringLiteral("1"));
     DadosR213 dados(sessao.conexao());
 
     // All orders: the picanha group is staged from its first master row (order 500), and
@@ -197,6 +200,7 @@ void TstDadosR213::chavesDoGrupo() {
     const BancoTeste banco(dialeto);
     pe::teste::criarFixtureR213(banco);
     pe::teste::SessaoTeste sessao(banco);
+    sessao.abrir(QStringLiteral("1"));
     DadosR213 dados(sessao.conexao());
 
     // Lot 1 through the weighed quarters, lot 2 as a lot of the same company, day and
@@ -329,6 +333,7 @@ void TstDadosR213::variacoes() {
         banco.executar(alteracao);
     }
     pe::teste::SessaoTeste sessao(banco);
+    sessao.abrir(QStringLiteral("1"));
     DadosR213 dados(sessao.conexao());
 
     const QList<Linha> registros = dados.iniciarGrupo(parametros(), linhaMestre(500, 100));

@@ -25,6 +25,7 @@ QByteArray relatorioDemo(Dialeto dialeto) {
         banco.concederEmpresa(empresa);
     }
     pe::teste::SessaoTeste sessao(banco);
+    sessao.abrir(QStringLiteral("1"));
     const pe::erp::EmbarqueDemo embarque = pe::erp::embarqueDemo();
     pe::r213::DadosR213 dados(sessao.conexao());
     const QList<pe::r213::LinhaImpressa> linhas =

@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 using pe::Dialeto;
+using pe::teste::SessaoTeste;
 
 namespace {
 

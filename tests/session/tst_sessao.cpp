@@ -16,6 +16,7 @@
 
 using pe::Consulta;
 using pe::Dialeto;
+using pe::teste::SessaoTeste;
 
 namespace {
 

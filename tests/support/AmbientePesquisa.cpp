@@ -44,26 +44,15 @@ AmbientePesquisa::AmbientePesquisa(Dialeto dialeto) : banco_(dialeto) {
         banco_.executar(QStringLiteral("GRANT SELECT ON pesquisa_produto TO PUBLIC"));
         banco_.executar(QStringLiteral("GRANT SELECT, UPDATE, DELETE ON canario TO PUBLIC"));
     }
-    biblioteca_ = std::make_unique<TGlobal_Library>();
-    Conexao& conexao = biblioteca_->DBXConnection();
-    conexao.definirParametro(QStringLiteral("Database"), banco_.servidor());
-    conexao.definirParametro(QStringLiteral("User_Name"), banco_.usuario());
-    conexao.definirParametro(QStringLiteral("Password"), banco_.senha());
-    conexao.definirParametro(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
     banco_.concederEmpresa(1);
-}
-
-AmbientePesquisa::~AmbientePesquisa() {
-    if (Global_Library() == biblioteca_.get())
-        definirGlobal_Library(nullptr);
+    sessao_ = std::make_unique<SessaoTeste>(banco_);
 }
 
 void AmbientePesquisa::ativar() {
-    definirGlobal_Library(biblioteca_.get());
     // Each stand-in has its own role password, read when the session opens.
-    qputenv("PREEMBARQUE_ROLE_PASSWORD", banco_.senhaPapel().toUtf8());
-    if (!biblioteca_->DBXConnection().aberta())
-        biblioteca_->DBXConnection().abrir();
+    sessao_->ativar();
+    if (!sessao_->conexao().aberta())
+        sessao_->abrir(QStringLiteral("1"));
 }
 
 QString AmbientePesquisa::rowid() const {

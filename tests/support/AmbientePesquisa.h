@@ -3,7 +3,7 @@
 // modal search dialog: the test's steps run inside the dialog's own modal loop.
 
 #include "BancoTeste.h"
-#include "session/Global_Library.h"
+#include "SessaoTeste.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -30,7 +30,6 @@ namespace pe::teste {
 class AmbientePesquisa {
 public:
     explicit AmbientePesquisa(Dialeto dialeto);
-    ~AmbientePesquisa();
 
     // Makes this database the session of Global_Library.
     void ativar();
@@ -41,7 +40,7 @@ public:
 
 private:
     BancoTeste banco_;
-    std::unique_ptr<TGlobal_Library> biblioteca_;
+    std::unique_ptr<SessaoTeste> sessao_;
 };
 
 using AmbientesPesquisa = std::map<Dialeto, std::unique_ptr<AmbientePesquisa>>;

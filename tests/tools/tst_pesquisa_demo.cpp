@@ -4,18 +4,16 @@
 
 #include "BancoTeste.h"
 #include "JanelaPesquisaDemo.h"
-#include "session/LoginConexao.h"
+#include "SessaoTeste.h"
 
 #include "search/C_PesquisaGlobal7.h"
 #include "search/C_PesquisaGlobal7Report.h"
-#include "session/Global_Library.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -43,9 +41,8 @@ class TstPesquisaDemo : public QObject {
     Q_OBJECT
 
     std::unique_ptr<teste::BancoTeste> banco;
-    std::unique_ptr<TGlobal_Library> sessao;
+    std::unique_ptr<teste::SessaoTeste> sessao;
     std::unique_ptr<pesquisademo::JanelaPesquisaDemo> janela;
-    QTemporaryDir pasta;
 
     QLabel* resultado() { return janela->findChild<QLabel*>(QStringLiteral("resultado")); }
 
@@ -61,28 +58,16 @@ private Q_SLOTS:
             "(1, 'FRIGORIFICO UM'), (2, 'FRIGORIFICO DOIS'), (3, 'FRIGORIFICO TRES')"));
         banco->concederEmpresa(1);
         banco->concederEmpresa(3);
-        qputenv("PREEMBARQUE_ROLE_PASSWORD", banco->senhaPapel().toUtf8());
-
-        QFile login(pasta.filePath(QStringLiteral("login.txt")));
-        QVERIFY(login.open(QIODevice::WriteOnly));
-        login.write(QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n"
-                                   "DEFAULT COMPANY=1\r\n")
-                        .arg(banco->servidor(), banco->usuario(), banco->senha())
-                        .toLocal8Bit());
-        login.close();
-
-        sessao = std::make_unique<TGlobal_Library>();
-        definirGlobal_Library(sessao.get());
-        pe::abrirComArquivoLogin(sessao->DBXConnection(), login.fileName());
-        QVERIFY(sessao->DBXConnection().aberta());
+        sessao = std::make_unique<teste::SessaoTeste>(*banco);
+        sessao->abrir(QStringLiteral("1"));
+        QVERIFY(sessao->conexao().aberta());
     }
     void cleanupTestCase() {
-        definirGlobal_Library(nullptr);
         sessao.reset();
         banco.reset();
     }
     void init() {
-        janela = std::make_unique<pesquisademo::JanelaPesquisaDemo>(sessao->DBXConnection());
+        janela = std::make_unique<pesquisademo::JanelaPesquisaDemo>(sessao->conexao());
         janela->show();
         QVERIFY(QTest::qWaitForWindowActive(janela.get()));
     }

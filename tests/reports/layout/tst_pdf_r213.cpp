@@ -23,6 +23,7 @@ private Q_SLOTS:
         const BancoTeste banco(dialeto);
         pe::teste::criarFixtureR213(banco);
         pe::teste::SessaoTeste sessao(banco);
+        sessao.abrir(QStringLiteral("1"));
         pe::r213::DadosR213 dados(sessao.conexao());
         QTemporaryDir dir;
         const QString arquivo = dir.filePath(QStringLiteral("r213.pdf"));

@@ -1,6 +1,7 @@
 // The R213 parameter window and its opening on a SQLite stand-in with the small R213 plant.
 
 #include "BancoTeste.h"
+#include "SessaoTeste.h"
 #include "tests/reports/FixtureR213.h"
 
 #include "framework/CampoData.h"
@@ -37,26 +38,16 @@ namespace {
 // The module as the host leaves it after DBSyncXE: a session on the test database, company 1.
 struct Modulo {
     teste::BancoTeste banco{Dialeto::Sqlite};
-    TGlobal_Library sessao;
+    teste::SessaoTeste sessao{banco};
     QWidget aplicacao;
 
     Modulo() {
         teste::criarFixtureR213(banco);
         banco.concederEmpresa(1);
-        qputenv("PREEMBARQUE_ROLE_PASSWORD", banco.senhaPapel().toUtf8());
-        Conexao& c = sessao.DBXConnection();
-        c.definirParametro(QStringLiteral("Database"), banco.servidor());
-        c.definirParametro(QStringLiteral("User_Name"), banco.usuario());
-        c.definirParametro(QStringLiteral("Password"), banco.senha());
-        c.definirParametro(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
-        c.abrir();
-        definirGlobal_Library(&sessao);
+        sessao.abrir(QStringLiteral("1"));
         definirJanelaAplicacao(&aplicacao);
     }
-    ~Modulo() {
-        definirJanelaAplicacao(nullptr);
-        definirGlobal_Library(nullptr);
-    }
+    ~Modulo() { definirJanelaAplicacao(nullptr); }
     QList<TF_RControlePreEmbarqueV3*> janelas() const {
         return aplicacao.findChildren<TF_RControlePreEmbarqueV3*>();
     }
@@ -101,7 +92,7 @@ private Q_SLOTS:
         erros.clear();
         definirReceptorErro([this](const QString& m) { erros << m; });
         modulo->banco.deslocarRelogio(0);
-        janela = criarJanela<TF_RControlePreEmbarqueV3>(modulo->sessao.DBXConnection());
+        janela = criarJanela<TF_RControlePreEmbarqueV3>(modulo->sessao.conexao());
         janela->show();
         janela->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(janela.get()));
@@ -381,7 +372,7 @@ private Q_SLOTS:
 
         // The command line's PDF of the same choices; the issue time may differ by a minute.
         const QString linhaDeComando = casa.filePath(QStringLiteral("linha-de-comando.pdf"));
-        r213::DadosR213 dados(modulo->sessao.DBXConnection());
+        r213::DadosR213 dados(modulo->sessao.conexao());
         r213::gerarPdfR213(dados, janela->parametros(), linhaDeComando);
         const auto texto = [](const QString& pdf) {
             QProcess p;
