@@ -54,16 +54,8 @@ const QList<Camada> camadas = [] {
     };
 }();
 
-// The error base, output files and language still live in framework/ until base/ holds them.
-const QStringList arquivosBase = {QStringLiteral("framework/Erros."),
-                                  QStringLiteral("framework/ArquivoSaida."),
-                                  QStringLiteral("framework/Idioma.")};
-
 // The layer of a file of the tree (path relative to the root), or empty when none holds it.
 QString camadaDe(const QString& caminho) {
-    for (const QString& prefixo : arquivosBase)
-        if (caminho.startsWith(prefixo))
-            return QStringLiteral("base");
     QString melhor;
     for (const Camada& c : camadas)
         if (caminho.startsWith(c.pasta + QLatin1Char('/')) && c.pasta.size() > melhor.size())
