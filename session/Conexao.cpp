@@ -141,9 +141,14 @@ QString Conexao::mensagemDeFalha(const QSqlError& erro) {
     const QString mensagem = mensagemDe(erro);
     if (!aberta_)
         return mensagem;
-    QSqlQuery teste(QSqlDatabase::database(nomeQt_, false));
-    if (teste.exec(QStringLiteral("SELECT 1")))
-        return mensagem;
+    // The driver closes a connection the server ended; asking a closed one would only add a
+    // warning of Qt's beside this message.
+    const QSqlDatabase banco = QSqlDatabase::database(nomeQt_, false);
+    if (banco.isOpen()) {
+        QSqlQuery teste(banco);
+        if (teste.exec(QStringLiteral("SELECT 1")))
+            return mensagem;
+    }
     fechar();
     return QStringLiteral("A conexão com o banco de dados foi perdida (%1); ela será reaberta no "
                           "próximo uso.")

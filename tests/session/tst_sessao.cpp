@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -165,6 +166,8 @@ void TstSessao::conexaoPerdidaReabre() {
     s.global.SetEmpresa(7);
     const QString processo = umValor(c, "SELECT pg_backend_pid()").toString();
     s.banco.executar("SELECT pg_terminate_backend(" + processo + ", 10000)");
+    // The message is the only word of the loss: no warning of Qt's SQL classes beside it.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
 
     QString mensagem;
     try {
