@@ -45,7 +45,7 @@ public:
     void Imprime1Click(QObject* Sender);
     void Sair1Click(QObject* Sender);
     void B_ConfiguraClick(QObject* Sender);
-    void ToolButton6Click(QObject* Sender);
+    void ToolButton6Click(QObject* Sender); // closes the window
 
     // Shows the report in a preview window, modally; returns when the preview closes.
     void Preview(QObject* Sender, relatorio::Relatorio& Report);

@@ -53,24 +53,24 @@ public:
     QToolBar* ToolBar1;
     QToolButton* B_Sair;
     QToolButton* B_Imprime;
-    QWidget* ToolButton7;
-    QFrame* Panel4;
-    QFrame* Panel2;
-    QLabel* Label2;
-    QToolButton* SpeedButton3;
-    QToolButton* SpeedButton4;
-    TNumEdit* NumEdit1;
-    QToolButton* SpeedButton5;
-    QToolButton* SpeedButton6;
-    QFrame* Panel3;
-    QLabel* Label3;
-    QComboBox* AdrockComboBox1;
+    QWidget* ToolButton7;       // spacer before the groups
+    QFrame* Panel4;             // the page and zoom groups
+    QFrame* Panel2;             // page group
+    QLabel* Label2;             // "Paginação"
+    QToolButton* SpeedButton3;  // first page
+    QToolButton* SpeedButton4;  // previous page
+    TNumEdit* NumEdit1;         // current page number
+    QToolButton* SpeedButton5;  // next page
+    QToolButton* SpeedButton6;  // last page
+    QFrame* Panel3;             // zoom group
+    QLabel* Label3;             // "Zoom"
+    QComboBox* AdrockComboBox1; // zoom list
     relatorio::TppViewer* ppViewer1;
-    QFrame* Panel1;
+    QFrame* Panel1; // status line
     QLabel* L_Status;
-    QMenu* PopupMenu1;
+    QMenu* PopupMenu1; // the viewer's context menu
     QAction* Imprime1;
-    QAction* N1;
+    QAction* N1; // separator
     QAction* Irparapgina1;
     QAction* Zoom1;
     QAction* N3;

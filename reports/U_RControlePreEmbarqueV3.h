@@ -45,7 +45,7 @@ public:
 
     QComboBox* DBLookupComboBoxEmpresa;
     TCampoData* cxDateEditData;
-    QComboBox* DBLookupComboBox1;
+    QComboBox* DBLookupComboBox1; // destination
     QLineEdit* EditPedido;
     QLabel* lbPedido;
 

@@ -82,10 +82,10 @@ private:
     QStringList camposBase_;     // the fields of the bare statement of the current call
     QList<TipoCampo> tiposBase_; // and what they hold
 
-    QTableView* cxGrid1 = nullptr;
-    QFrame* Panel3 = nullptr;
-    QFrame* Panel4 = nullptr;
-    QFrame* Panel5 = nullptr;
+    QTableView* cxGrid1 = nullptr; // result grid
+    QFrame* Panel3 = nullptr;      // search options
+    QFrame* Panel4 = nullptr;      // search fields and active filter
+    QFrame* Panel5 = nullptr;      // search fields
     QFrame* pnlAtivo = nullptr;
     QCheckBox* chkAtivos = nullptr;
     QCheckBox* chkInativos = nullptr;

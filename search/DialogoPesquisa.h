@@ -89,12 +89,12 @@ protected:
     QFrame* Bevel_Panel = nullptr;
     QToolButton* B_OK = nullptr;
     QToolButton* B_Cancela = nullptr;
-    QFrame* Panel2 = nullptr;
+    QFrame* Panel2 = nullptr; // separator in the tool bar
     QToolButton* B_Localiza = nullptr;
     QToolButton* B_Tabela = nullptr;
-    QFrame* Panel1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
+    QFrame* Panel1 = nullptr;       // search fields
+    QComboBox* ComboBox1 = nullptr; // field to search
+    QComboBox* ComboBox2 = nullptr; // comparison
     QLineEdit* Word_Search = nullptr;
     QRadioButton* RadioMaiuscula = nullptr;
     QRadioButton* RadioMinuscula = nullptr;
