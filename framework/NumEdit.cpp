@@ -13,6 +13,13 @@ namespace pe {
 
 namespace {
 
+// The control characters the edit box acts on, as Windows sends them: Ctrl+C, Backspace, Ctrl+V
+// and Ctrl+X.
+constexpr char16_t ctrlC = 3;
+constexpr char16_t retrocesso = 8;
+constexpr char16_t ctrlV = 22;
+constexpr char16_t ctrlX = 24;
+
 QString separadorDecimal() {
     return QLocale().decimalPoint();
 }
@@ -22,7 +29,7 @@ QString separadorDecimal() {
 QChar caractereDaTecla(const QKeyEvent* e) {
     const int tecla = e->key();
     if (tecla == Qt::Key_Backspace)
-        return QChar(8);
+        return QChar(retrocesso);
     if (tecla == Qt::Key_Delete)
         return {};
     if ((e->modifiers() & Qt::ControlModifier) && tecla >= Qt::Key_A && tecla <= Qt::Key_Z)
@@ -144,8 +151,8 @@ void TNumEdit::tratarCaractere(QChar c) {
     if (c == u',' || c == u'.')
         c = sep.at(0);
     const char16_t codigo = c.unicode();
-    const bool aceito = codigo == 3 || codigo == 8 || codigo == 22 || codigo == 24 || c == u',' ||
-                        c == u'-' || c == u'.' || ehDigito(c);
+    const bool aceito = codigo == ctrlC || codigo == retrocesso || codigo == ctrlV ||
+                        codigo == ctrlX || c == u',' || c == u'-' || c == u'.' || ehDigito(c);
     const bool antesDoSinal =
         Value() < 0 && cursorPosition() == 0 && !hasSelectedText() && c != u'-';
     if (!aceito || antesDoSinal || (sep == c && FDecimals == 0)) {
@@ -190,23 +197,23 @@ void TNumEdit::tratarCaractere(QChar c) {
         if (posicao != texto.size()) {
             setText(texto.left(texto.size() - 1));
             setCursorPosition(posicao);
-        } else if (codigo != 8) {
+        } else if (codigo != retrocesso) {
             recusar();
             return;
         }
     }
 
     switch (codigo) {
-    case 3:
+    case ctrlC:
         copy();
         break;
-    case 8:
+    case retrocesso:
         backspace();
         break;
-    case 22:
+    case ctrlV:
         paste();
         break;
-    case 24:
+    case ctrlX:
         cut();
         break;
     default:

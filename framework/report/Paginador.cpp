@@ -195,8 +195,9 @@ private:
             y_ += d_.cabecalhoPagina.altura;
         limite_ = area_.bottom() - alturaRodape();
         inicioCorpo_ = y_;
-        for (const auto& [cabecalho, dados] : repetir_)
-            imprimirBanda(*cabecalho, dados);
+        for (const GrupoAberto& g : abertos_)
+            if (g.repetir)
+                imprimirBanda(*g.cabecalho, g.dados);
         // Repeated headers count as part of the page's top, so a band that does not fit after
         // them is placed rather than starting yet another page.
         inicioCorpo_ = y_;
@@ -248,7 +249,7 @@ private:
         }
         const size_t n = c.grupos.size();
         std::vector<QVariant> chaves(n);
-        const size_t baseRepetir = repetir_.size();
+        const size_t base = abertos_.size();
         bool primeiraLinha = true;
         for (p->primeiro(); !p->fim();) {
             size_t abre = n;
@@ -263,9 +264,7 @@ private:
                 if (g.novaPagina && !corpoVazio())
                     novaPagina();
                 imprimirBanda(g.cabecalho, p);
-                if (g.repetirCabecalho)
-                    repetir_.emplace_back(&g.cabecalho, p);
-                niveisAbertos_.push_back(g.repetirCabecalho);
+                abertos_.push_back({&g.cabecalho, p, g.repetirCabecalho});
             }
             imprimirBanda(c.detalhe, p);
 
@@ -280,16 +279,14 @@ private:
             if (fecha < n) {
                 p->irPara(atual); // a footer reads the group's last row
                 for (size_t i = n; i-- > fecha;) {
-                    if (niveisAbertos_.back())
-                        repetir_.pop_back();
-                    niveisAbertos_.pop_back();
+                    abertos_.pop_back();
                     imprimirBanda(c.grupos[i].rodape, p);
                 }
                 p->irPara(atual + 1);
             }
             primeiraLinha = false;
         }
-        repetir_.resize(baseRepetir);
+        abertos_.resize(base);
         imprimirBanda(c.sumario, p);
     }
 
@@ -300,8 +297,13 @@ private:
     double y_ = 0;
     double limite_ = 0;
     double inicioCorpo_ = 0;
-    std::vector<std::pair<Banda*, Pipeline*>> repetir_; // open group headers shown on new pages
-    std::vector<bool> niveisAbertos_;
+    // The groups open now, outermost first; those that repeat show their header on new pages.
+    struct GrupoAberto {
+        Banda* cabecalho;
+        Pipeline* dados;
+        bool repetir;
+    };
+    std::vector<GrupoAberto> abertos_;
     mutable Fontes fontes_;
 };
 
