@@ -349,14 +349,28 @@ private:
         return kMercadoInterno;
     }
 
+    // (line 1|2, family) -> production order or production table of the deboning day.
+    using PorLinhaFamilia = std::map<std::pair<int, int>, int>;
+    struct TabelasDia {
+        PorLinhaFamilia ordemDe, tabelaDe;
+    };
+    using Cabecas = std::array<int, 3>;                                // per line 1|2
+    using CaixasDia = std::map<std::pair<int, int>, std::vector<int>>; // (line, product) -> boxes
+
+    // One plant's day, in the order the plant works it: production tables, slaughter, packing,
+    // invoicing, then the boxes written with the order item each went to.
     void diaDeAbate(const Empresa& empresa, const QDate& abate) {
         const QDate desossa = abate.addDays(1);
-        const QDate faturamento = abate.addDays(2);
-        const QString rastreabilidade = codigoRastreabilidade(empresa, abate);
+        const TabelasDia tabelas = tabelasDeProducao(empresa, desossa);
+        const Cabecas cabecasLinha = abater(empresa, abate, tabelas.ordemDe);
+        CaixasDia caixas =
+            embalar(abate, codigoRastreabilidade(empresa, abate), tabelas.tabelaDe, cabecasLinha);
+        gravarCaixas(desossa, faturar(empresa, abate.addDays(2), caixas));
+    }
 
-        // Production tables of the deboning day: per line, one for each family.
-        std::map<std::pair<int, int>, int> ordemDe; // (line 1|2, family) -> production order
-        std::map<std::pair<int, int>, int> tabelaDe;
+    // Production tables of the deboning day: per line, one for each family.
+    TabelasDia tabelasDeProducao(const Empresa& empresa, const QDate& desossa) {
+        TabelasDia tabelas;
         for (int linha = 1; linha <= 2; ++linha) {
             for (int familia : {kFamiliaTraseiro, kFamiliaDianteiro}) {
                 const int tabela = ++idTabela_;
@@ -365,13 +379,16 @@ private:
                                      .arg(linha)
                                      .arg(desossa.toString(QStringLiteral("dd/MM/yyyy")))});
                 ordemProducao_.inserir({++idOrdemProducao_, tabela});
-                ordemDe[{linha, familia}] = idOrdemProducao_;
-                tabelaDe[{linha, familia}] = tabela;
+                tabelas.ordemDe[{linha, familia}] = idOrdemProducao_;
+                tabelas.tabelaDe[{linha, familia}] = tabela;
             }
         }
+        return tabelas;
+    }
 
-        // Slaughter: lots of about forty head, one purchase order each.
-        std::array<int, 3> cabecasLinha = {0, 0, 0};
+    // Slaughter: lots of about forty head, one purchase order each. Returns the head per line.
+    Cabecas abater(const Empresa& empresa, const QDate& abate, const PorLinhaFamilia& ordemDe) {
+        Cabecas cabecasLinha = {0, 0, 0};
         int restantes = empresa.cabecasPorDia;
         while (restantes > 0) {
             const int cabecas = std::min(restantes, 30 + sorteio_.ate(21));
@@ -385,12 +402,16 @@ private:
                 animal(empresa, abate, idLoteAbate_, destino, linha, ordemDe);
             }
         }
+        return cabecasLinha;
+    }
 
-        // Packing: boxes of each product from its family's table, about 20 to 30 kg each.
-        std::map<std::pair<int, int>, std::vector<int>> caixas; // (line, product) -> boxes
+    // Packing: boxes of each product from its family's table, about 20 to 30 kg each.
+    CaixasDia embalar(const QDate& abate, const QString& rastreabilidade,
+                      const PorLinhaFamilia& tabelaDe, const Cabecas& cabecasLinha) {
+        CaixasDia caixas;
         for (int linha = 1; linha <= 2; ++linha) {
             for (const Produto& produto : kProdutos) {
-                const int tabela = tabelaDe[{linha, produto.familia}];
+                const int tabela = tabelaDe.at({linha, produto.familia});
                 const int item = ++idItemTabela_;
                 itemTabela_.inserir({item, tabela, data(abate), rastreabilidade});
                 const int quantidade = cabecasLinha[linha] * produto.caixasPorCemCabecas / 100;
@@ -401,8 +422,13 @@ private:
                 }
             }
         }
+        return caixas;
+    }
 
-        // Invoicing: most boxes of each line go to that line's orders, some stay in stock.
+    // Invoicing: most boxes of each line go to that line's orders, some stay in stock. Returns
+    // the order item lot of each box that went.
+    std::map<int, int> faturar(const Empresa& empresa, const QDate& faturamento,
+                               CaixasDia& caixas) {
         std::map<int, int> itemPedidoLoteDaCaixa;
         for (int linha = 1; linha <= 2; ++linha) {
             const int romaneio = ++idRomaneio_;
@@ -427,6 +453,10 @@ private:
                 }
             }
         }
+        return itemPedidoLoteDaCaixa;
+    }
+
+    void gravarCaixas(const QDate& desossa, const std::map<int, int>& itemPedidoLoteDaCaixa) {
         for (const Caixa& caixa : pendentesCaixa_) {
             const auto item = itemPedidoLoteDaCaixa.find(caixa.id);
             loteEntrada_.inserir(
