@@ -1,5 +1,6 @@
 #include "TelaX.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -110,6 +111,13 @@ QImage TelaX::captura(const QString& id) {
 
 void TelaX::guardarTela(const QString& nome) {
     captura(QStringLiteral("root")).save(nome);
+}
+
+QByteArray TelaX::registrarFalha(const char* prefixo, const char* etapa) {
+    const QString arquivo = QDir::current().absoluteFilePath(
+        QStringLiteral("%1_%2.png").arg(QLatin1String(prefixo), QLatin1String(etapa)));
+    guardarTela(arquivo);
+    return QStringLiteral("%1 (tela em %2)").arg(QLatin1String(etapa), arquivo).toUtf8();
 }
 
 QString TelaX::procurar(const QString& titulo, bool esperar, int espera) {

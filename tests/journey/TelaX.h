@@ -3,6 +3,7 @@
 // windows of one process, given the keyboard focus, sent keys and text through xdotool, and read
 // back from the server's own pixels (import), never from a widget's grab.
 
+#include <QByteArray>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -37,6 +38,9 @@ public:
     // What the X server shows of a window now.
     QImage captura(const QString& id);
     void guardarTela(const QString& nome);
+    // Keeps the whole screen beside the test as <prefixo>_<etapa>.png for a person to look at;
+    // the failure message naming the step and that file.
+    QByteArray registrarFalha(const char* prefixo, const char* etapa);
 
 private:
     QString procurar(const QString& titulo, bool esperar, int espera);
@@ -46,3 +50,12 @@ private:
 };
 
 } // namespace pe::teste
+
+// Fails the test at step `etapa` when `condicao` does not hold, keeping the screen as it was.
+#define CONFERIR_NA_TELA(x, prefixo, condicao, etapa)                                              \
+    do {                                                                                           \
+        if (!(condicao)) {                                                                         \
+            const QByteArray mensagemFalha = (x).registrarFalha(prefixo, etapa);                   \
+            QFAIL(mensagemFalha.constData());                                                      \
+        }                                                                                          \
+    } while (false)

@@ -129,20 +129,7 @@ private Q_SLOTS:
         Encerrar encerrarDemo{demo};
 
         TelaX x(tela, demo.processId());
-        // On failure the whole screen is kept beside the test for a person to look at.
-        const auto falhou = [&x](const char* etapa) {
-            const QString arquivo = QDir::current().absoluteFilePath(
-                QStringLiteral("jornada_pesquisa_%1.png").arg(QLatin1String(etapa)));
-            x.guardarTela(arquivo);
-            return QStringLiteral("%1 (tela em %2)").arg(QLatin1String(etapa), arquivo).toUtf8();
-        };
-#define CONFERIR(condicao, etapa)                                                                  \
-    do {                                                                                           \
-        if (!(condicao)) {                                                                         \
-            const QByteArray mensagem = falhou(etapa);                                             \
-            QFAIL(mensagem.constData());                                                           \
-        }                                                                                          \
-    } while (false)
+#define CONFERIR(condicao, etapa) CONFERIR_NA_TELA(x, "jornada_pesquisa", condicao, etapa)
 
         const QString dialogo = x.janela(tituloPesquisa);
         CONFERIR(!dialogo.isEmpty(), "janela");

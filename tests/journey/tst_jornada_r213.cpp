@@ -102,20 +102,7 @@ private Q_SLOTS:
         } encerrar{hospedeiro};
 
         TelaX x(tela, hospedeiro.processId());
-        // On failure the whole screen is kept beside the test for a person to look at.
-        const auto falhou = [&x](const char* etapa) {
-            const QString arquivo = QDir::current().absoluteFilePath(
-                QStringLiteral("jornada_r213_%1.png").arg(QLatin1String(etapa)));
-            x.guardarTela(arquivo);
-            return QStringLiteral("%1 (tela em %2)").arg(QLatin1String(etapa), arquivo).toUtf8();
-        };
-#define CONFERIR(condicao, etapa)                                                                  \
-    do {                                                                                           \
-        if (!(condicao)) {                                                                         \
-            const QByteArray mensagem = falhou(etapa);                                             \
-            QFAIL(mensagem.constData());                                                           \
-        }                                                                                          \
-    } while (false)
+#define CONFERIR(condicao, etapa) CONFERIR_NA_TELA(x, "jornada_r213", condicao, etapa)
 
         const QString r213 = x.janela(tituloR213);
         CONFERIR(!r213.isEmpty(), "janela R213");

@@ -231,20 +231,7 @@ private Q_SLOTS:
     }
 
     // A date shows in the module's short date format.
-    void dataNoFormatoCurto_data() {
-        adicionarColunaDialeto();
-        QTest::addColumn<QString>("formato");
-        QTest::addColumn<QString>("texto");
-        for (const auto dialeto : {Dialeto::Sqlite, Dialeto::Postgres}) {
-            const char* d = dialeto == Dialeto::Sqlite ? "sqlite" : "postgres";
-            QTest::addRow("%s barras", d) << dialeto << "dd/MM/yyyy"
-                                          << "04/12/2026";
-            QTest::addRow("%s hifens", d) << dialeto << "dd-MM-yyyy"
-                                          << "04-12-2026";
-            QTest::addRow("%s pontos", d) << dialeto << "dd.MM.yyyy"
-                                          << "04.12.2026";
-        }
-    }
+    void dataNoFormatoCurto_data() { linhasFormatoDataCurta(); }
     void dataNoFormatoCurto() {
         QFETCH(QString, formato);
         QFETCH(QString, texto);

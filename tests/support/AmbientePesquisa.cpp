@@ -150,6 +150,21 @@ ErrosCapturados::~ErrosCapturados() {
     restaurarReceptorErro();
 }
 
+void linhasFormatoDataCurta() {
+    adicionarColunaDialeto();
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<QString>("texto");
+    for (const auto dialeto : {Dialeto::Sqlite, Dialeto::Postgres}) {
+        const char* d = dialeto == Dialeto::Sqlite ? "sqlite" : "postgres";
+        QTest::addRow("%s barras", d) << dialeto << "dd/MM/yyyy"
+                                      << "04/12/2026";
+        QTest::addRow("%s hifens", d) << dialeto << "dd-MM-yyyy"
+                                      << "04-12-2026";
+        QTest::addRow("%s pontos", d) << dialeto << "dd.MM.yyyy"
+                                      << "04.12.2026";
+    }
+}
+
 AmbientesPesquisa abrirAmbientes() {
     AmbientesPesquisa ambientes;
     ambientes[Dialeto::Sqlite] = std::make_unique<AmbientePesquisa>(Dialeto::Sqlite);

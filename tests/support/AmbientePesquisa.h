@@ -82,6 +82,9 @@ QStringList coluna(const QAbstractItemView& grade, int coluna);
 QStringList textosCortados(const QTableView& grade);
 // The width of the grid that no column covers.
 int larguraSemColunas(const QTableView& grade);
+// The rows of a date-format table: dialect, the module's short date format, and how 04/12/2026
+// shows in it, on each stand-in.
+void linhasFormatoDataCurta();
 // Every message the error handler receives while the object lives.
 class ErrosCapturados {
 public:
