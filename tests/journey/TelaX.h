@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 #include <QSize>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +51,19 @@ private:
 };
 
 } // namespace pe::teste
+
+// Reads the journeys' X display into `tela`; skips the test without one and fails when the X
+// tools the journeys drive it with are missing.
+#define PREPARAR_TELA_JORNADA(tela)                                                                \
+    do {                                                                                           \
+        tela = qEnvironmentVariable("PE_TEST_DISPLAY");                                            \
+        if (tela.isEmpty())                                                                        \
+            QSKIP("PE_TEST_DISPLAY is not set: no X server for the journey (scripts/test.sh "      \
+                  "starts one)");                                                                  \
+        for (const char* programa : {"xdotool", "import"})                                         \
+            QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(programa)).isEmpty(),           \
+                     programa);                                                                    \
+    } while (false)
 
 // Fails the test at step `etapa` when `condicao` does not hold, keeping the screen as it was.
 #define CONFERIR_NA_TELA(x, prefixo, condicao, etapa)                                              \

@@ -64,14 +64,7 @@ class TesteJornadaPesquisa : public QObject {
     QString tela;
 
 private Q_SLOTS:
-    void initTestCase() {
-        tela = qEnvironmentVariable("PE_TEST_DISPLAY");
-        if (tela.isEmpty())
-            QSKIP("PE_TEST_DISPLAY is not set: no X server for the journey (scripts/test.sh "
-                  "starts one)");
-        for (const char* programa : {"xdotool", "import"})
-            QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(programa)).isEmpty(), programa);
-    }
+    void initTestCase() { PREPARAR_TELA_JORNADA(tela); }
 
     void buscarMoverEscolher_data() {
         QTest::addColumn<bool>("gerenciador");

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,14 +51,7 @@ class TesteJornadaR213 : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        tela = qEnvironmentVariable("PE_TEST_DISPLAY");
-        if (tela.isEmpty())
-            QSKIP("PE_TEST_DISPLAY is not set: no X server for the journey (scripts/test.sh "
-                  "starts one)");
-        for (const char* programa : {"xdotool", "import"})
-            QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(programa)).isEmpty(), programa);
-    }
+    void initTestCase() { PREPARAR_TELA_JORNADA(tela); }
 
     void visualizarPaginarAmpliarFechar() {
         teste::BancoTeste banco(Dialeto::Sqlite);

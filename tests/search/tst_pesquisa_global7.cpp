@@ -207,12 +207,9 @@ private Q_SLOTS:
         Roteiro roteiro(*dialogo_, [&] {
             aoAbrir = textosCortados(*grade());
             vazioAoAbrir = larguraSemColunas(*grade());
-            for (QStringList* cortados : {&aposCurtos, &aposLongos}) {
-                busca()->selectAll();
-                digitar(busca(), cortados == &aposCurtos ? "A" : "C");
-                teclar(Qt::Key_Return);
-                *cortados = textosCortados(*grade());
-            }
+            const QList<QStringList> cortados = cortadosAposBuscas(busca(), *grade());
+            aposCurtos = cortados.at(0);
+            aposLongos = cortados.at(1);
             longos = coluna(*grade(), 1);
             vazioAposLongos = larguraSemColunas(*grade());
             modo = grade()->horizontalHeader()->sectionResizeMode(1);

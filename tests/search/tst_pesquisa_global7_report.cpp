@@ -385,12 +385,9 @@ private Q_SLOTS:
         QHeaderView::ResizeMode modo = QHeaderView::Fixed;
         Roteiro roteiro(*dialogo_, [&] {
             primeira = textosCortados(*grade());
-            for (QStringList* cortados : {&aposCurtos, &aposLongos}) {
-                busca()->selectAll();
-                digitar(busca(), cortados == &aposCurtos ? "A" : "C");
-                teclar(Qt::Key_Return);
-                *cortados = textosCortados(*grade());
-            }
+            const QList<QStringList> cortados = cortadosAposBuscas(busca(), *grade());
+            aposCurtos = cortados.at(0);
+            aposLongos = cortados.at(1);
             longos = coluna(*grade(), 2);
             vazio = larguraSemColunas(*grade());
             modo = grade()->horizontalHeader()->sectionResizeMode(2);

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QStyle>
 #include <QTableView>
@@ -148,6 +149,17 @@ ErrosCapturados::ErrosCapturados() {
 
 ErrosCapturados::~ErrosCapturados() {
     restaurarReceptorErro();
+}
+
+QList<QStringList> cortadosAposBuscas(QLineEdit* busca, const QTableView& grade) {
+    QList<QStringList> cortados;
+    for (const char* texto : {"A", "C"}) {
+        busca->selectAll();
+        digitar(busca, QString::fromLatin1(texto));
+        teclar(Qt::Key_Return);
+        cortados.append(textosCortados(grade));
+    }
+    return cortados;
 }
 
 void linhasFormatoDataCurta() {

@@ -6,6 +6,7 @@
 #include "SessaoTeste.h"
 
 #include <QDialog>
+#include <QList>
 #include <QStringList>
 #include <QTimer>
 
@@ -14,6 +15,7 @@
 #include <memory>
 
 class QAbstractItemView;
+class QLineEdit;
 class QModelIndex;
 class QTableView;
 
@@ -80,6 +82,9 @@ void duploClique(QAbstractItemView& grade, const QModelIndex& celula);
 QStringList coluna(const QAbstractItemView& grade, int coluna);
 // The titles and values of the shown columns that their column is too narrow to show whole.
 QStringList textosCortados(const QTableView& grade);
+// Searches "A" (short values) then "C" (long ones) through the dialog's search box and Enter;
+// what textosCortados finds after each.
+QList<QStringList> cortadosAposBuscas(QLineEdit* busca, const QTableView& grade);
 // The width of the grid that no column covers.
 int larguraSemColunas(const QTableView& grade);
 // The rows of a date-format table: dialect, the module's short date format, and how 04/12/2026
