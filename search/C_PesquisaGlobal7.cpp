@@ -21,8 +21,8 @@ namespace {
 
 TF_PesquisaGlobal7* instanciaPesquisa = nullptr;
 
-QSqlDatabase bancoDaSessao() {
-    return Global_Library()->DBXConnection().banco();
+Conexao& sessao() {
+    return Global_Library()->DBXConnection();
 }
 
 } // namespace
@@ -86,7 +86,7 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int Defau
     cdsMain.fechar();
     const auto fecharAoSair = qScopeGuard([this] { cdsMain.fechar(); });
     // PostgreSQL 15 wants a name for an inline view; the other servers take it bare.
-    const bool comNome = bancoDaSessao().driverName() == QLatin1String("QPSQL");
+    const bool comNome = sessao().dialeto() == Dialeto::Postgres;
     query.montar(QStringLiteral("SELECT * FROM ("), SQL,
                  comNome ? QStringLiteral(") T") : QStringLiteral(")"));
     const QString campoOrdem = aparado(OrderField);
@@ -155,7 +155,7 @@ void TF_PesquisaGlobal7::FormShow() {
 
 void TF_PesquisaGlobal7::reabrir() {
     cdsMain.fechar();
-    cdsMain.abrir(bancoDaSessao(), query.texto());
+    cdsMain.abrir(sessao(), query.texto());
     cdsMainAfterOpen();
     irParaPrimeiraLinha();
 }

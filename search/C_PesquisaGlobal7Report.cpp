@@ -26,8 +26,8 @@ namespace {
 
 TF_PesquisaGlobal7Report* instanciaReport = nullptr;
 
-QSqlDatabase bancoDaSessao() {
-    return Global_Library()->DBXConnection().banco();
+Conexao& sessao() {
+    return Global_Library()->DBXConnection();
 }
 
 QFrame* criarPainel(QWidget* pai, const char* nome) {
@@ -179,9 +179,9 @@ void TF_PesquisaGlobal7Report::AbrirConsultaBase(bool lerLinhas) {
     cdsMain.fechar();
     montarConsultaBase();
     if (lerLinhas)
-        cdsMain.abrir(bancoDaSessao(), query.texto());
+        cdsMain.abrir(sessao(), query.texto());
     else
-        cdsMain.abrirSoCampos(bancoDaSessao(), query.texto());
+        cdsMain.abrirSoCampos(sessao(), query.texto());
     camposBase_ = cdsMain.nomesCampos();
     tiposBase_.clear();
     for (int i = 0; i < cdsMain.campos(); ++i)
@@ -339,7 +339,7 @@ void TF_PesquisaGlobal7Report::buscar(bool confirmar) {
             else
                 query.acrescentar(QString());
         }
-        cdsMain.abrir(bancoDaSessao(), query.texto());
+        cdsMain.abrir(sessao(), query.texto());
     }
     // Every search fits the columns to the rows it brought.
     ajustarColunas(*cxGrid1, {{ModeloGradeReport::colunaSelecao, larguraSelecao}},

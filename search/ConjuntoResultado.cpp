@@ -7,44 +7,14 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <libpq-fe.h>
-
-#include <memory>
-
 namespace pe {
 
 namespace {
-
-// Qt names the handle by libpq's struct, pg_conn.
-PGconn* conexaoPostgres(const QSqlDatabase& banco) {
-    const QVariant v = banco.driver() ? banco.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "pg_conn*") != 0)
-        return nullptr;
-    return *static_cast<PGconn* const*>(v.constData());
-}
-
-// PostgreSQL runs every statement of a text that it is given whole, and Qt hands it the text
-// whole (also to prepare it). Parsed first as one unnamed prepared statement, a text of two
-// statements is refused before anything of it runs. SQLite's driver refuses one by itself.
-void exigirUmComando(const QSqlDatabase& banco, const QString& sql) {
-    PGconn* conexao = conexaoPostgres(banco);
-    if (conexao == nullptr)
-        return;
-    const std::unique_ptr<PGresult, decltype(&PQclear)> resultado(
-        PQprepare(conexao, "", sql.toUtf8().constData(), 0, nullptr), PQclear);
-    if (resultado && PQresultStatus(resultado.get()) == PGRES_COMMAND_OK)
-        return;
-    const char* primaria =
-        resultado ? PQresultErrorField(resultado.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    const QString mensagem = QString::fromUtf8(primaria ? primaria : PQerrorMessage(conexao));
-    throw ErroBanco(mensagem.simplified());
-}
 
 TipoCampo tipoDoCampo(const QSqlField& campo, TipoMapeado mapeado) {
     switch (mapeado) {
@@ -78,29 +48,29 @@ TipoCampo tipoDoCampo(const QSqlField& campo, TipoMapeado mapeado) {
 
 } // namespace
 
-void ConjuntoResultado::abrir(QSqlDatabase banco, const QString& sql) {
-    executar(banco, sql, true);
+void ConjuntoResultado::abrir(Conexao& conexao, const QString& sql) {
+    executar(conexao, sql, true);
 }
 
-void ConjuntoResultado::abrirSoCampos(QSqlDatabase banco, const QString& sql) {
-    executar(banco, sql, false);
+void ConjuntoResultado::abrirSoCampos(Conexao& conexao, const QString& sql) {
+    executar(conexao, sql, false);
 }
 
-void ConjuntoResultado::executar(QSqlDatabase banco, const QString& sql, bool lerLinhas) {
+void ConjuntoResultado::executar(Conexao& conexao, const QString& sql, bool lerLinhas) {
     fechar();
     QStringList nomes;
     QList<TipoCampo> tipos;
     QList<QVariant> valores;
     int linhas = 0;
     {
-        exigirUmComando(banco, sql);
-        QSqlQuery query(banco);
+        conexao.exigirUmComando(sql);
+        QSqlQuery query(conexao.banco());
         query.setForwardOnly(true);
         query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         // Plain exec, not prepare: the text is run as it stands, with no placeholder rewriting
         // inside the caller's statement or the typed literals.
         if (!query.exec(sql))
-            throw ErroBanco(query.lastError().text());
+            throw ErroBanco(conexao.mensagemDeFalha(query.lastError()));
         const QSqlRecord registro = query.record();
         const int n = registro.count();
         const std::vector<ColunaMapeada> mapa = mapearColunas(query);
@@ -118,7 +88,7 @@ void ConjuntoResultado::executar(QSqlDatabase banco, const QString& sql, bool le
             ++linhas;
         }
         if (query.lastError().isValid())
-            throw ErroBanco(query.lastError().text());
+            throw ErroBanco(conexao.mensagemDeFalha(query.lastError()));
     }
     beginResetModel();
     nomes_ = std::move(nomes);

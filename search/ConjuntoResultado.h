@@ -6,11 +6,11 @@
 
 #include <QAbstractTableModel>
 #include <QList>
-#include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
 
 #include "search/ComandoPesquisa.h"
+#include "session/Conexao.h"
 
 namespace pe {
 
@@ -22,9 +22,10 @@ public:
     // Runs exactly the text given, as one statement, and fetches every row. On failure (also
     // for a text of several statements) throws pe::ErroBanco with the server's message and stays
     // closed.
-    void abrir(QSqlDatabase banco, const QString& sql);
+    // A connection found lost is forgotten, to be opened again on the next use.
+    void abrir(Conexao& conexao, const QString& sql);
     // Runs the text for its field list only: open with no rows.
-    void abrirSoCampos(QSqlDatabase banco, const QString& sql);
+    void abrirSoCampos(Conexao& conexao, const QString& sql);
     void fechar();
     bool aberto() const { return aberto_; }
 
@@ -44,7 +45,7 @@ public:
                         int papel = Qt::DisplayRole) const override;
 
 private:
-    void executar(QSqlDatabase banco, const QString& sql, bool lerLinhas);
+    void executar(Conexao& conexao, const QString& sql, bool lerLinhas);
     QStringList nomes_;
     QList<TipoCampo> tipos_;
     QList<QVariant> valores_; // row after row

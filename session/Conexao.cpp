@@ -1,5 +1,6 @@
 #include "session/Conexao.h"
 
+#include "erp/ConexaoPostgres.h"
 #include "erp/EnderecoServidor.h"
 #include "erp/MensagemBanco.h"
 #include "erp/sqlite/SessaoSqlite.h"
@@ -9,6 +10,10 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <libpq-fe.h>
+
+#include <memory>
 
 namespace pe {
 
@@ -31,6 +36,12 @@ void exigirAspasPadrao(QSqlDatabase& banco) {
         throw ErroBanco(mensagemDe(q.lastError()));
     if (!q.next() || q.value(0).toString() != QLatin1String("on"))
         throw ErroBanco(QStringLiteral("O servidor não aceitou standard_conforming_strings = on."));
+}
+
+QString mensagemDeConexaoPerdida(const QString& motivo) {
+    return QStringLiteral("A conexão com o banco de dados foi perdida (%1); ela será reaberta no "
+                          "próximo uso.")
+        .arg(motivo);
 }
 
 Dialeto dialetoDoDriver(const QString& driver) {
@@ -98,8 +109,13 @@ void Conexao::abrir() {
             throw ErroBanco(mensagemDe(banco.lastError()));
         if (endereco.tipo == erp::EnderecoServidor::Tipo::Sqlite)
             erp::iniciarSessaoSqlite(banco, usuario, senha);
-        if (endereco.tipo == erp::EnderecoServidor::Tipo::Postgres)
+        if (endereco.tipo == erp::EnderecoServidor::Tipo::Postgres) {
+            erp::desviarAvisosDoServidor(banco);
+            // A server that ends the session while Qt sets it up leaves it "open" with no error.
+            if (!erp::sessaoPostgresViva(banco))
+                throw ErroBanco(mensagemDeConexaoPerdida(erp::motivoDaConexao(banco)));
             exigirAspasPadrao(banco);
+        }
         dialeto_ = dialetoDoDriver(banco.driverName());
     } catch (const ErroBanco&) {
         descartar();
@@ -138,21 +154,43 @@ QSqlDatabase Conexao::banco() {
 }
 
 QString Conexao::mensagemDeFalha(const QSqlError& erro) {
-    const QString mensagem = mensagemDe(erro);
     if (!aberta_)
-        return mensagem;
-    // The driver closes a connection the server ended; asking a closed one would only add a
-    // warning of Qt's beside this message.
-    const QSqlDatabase banco = QSqlDatabase::database(nomeQt_, false);
-    if (banco.isOpen()) {
-        QSqlQuery teste(banco);
-        if (teste.exec(QStringLiteral("SELECT 1")))
-            return mensagem;
+        return mensagemDe(erro);
+    QString motivo;
+    {
+        // The driver closes a connection the server ended; asking a closed one would only add a
+        // warning of Qt's beside this message.
+        const QSqlDatabase banco = QSqlDatabase::database(nomeQt_, false);
+        if (banco.isOpen()) {
+            QSqlQuery teste(banco);
+            if (teste.exec(QStringLiteral("SELECT 1")))
+                return mensagemDe(erro);
+        }
+        // A statement refused on a closed connection has no text of its own; libpq says why.
+        if (erro.text().trimmed().isEmpty())
+            motivo = erp::motivoDaConexao(banco);
+        if (motivo.isEmpty())
+            motivo = mensagemDe(erro);
     }
-    fechar();
-    return QStringLiteral("A conexão com o banco de dados foi perdida (%1); ela será reaberta no "
-                          "próximo uso.")
-        .arg(mensagem);
+    // Forgotten at once, its last copy gone: while Qt's driver lives, every query still prepared
+    // on the dead session tries to free its statement when it ends, and warns on standard error.
+    descartar();
+    return mensagemDeConexaoPerdida(motivo);
+}
+
+void Conexao::exigirUmComando(const QString& sql) {
+    PGconn* pg = erp::conexaoPostgres(banco());
+    if (pg == nullptr)
+        return;
+    const std::unique_ptr<PGresult, decltype(&PQclear)> resultado(
+        PQprepare(pg, "", sql.toUtf8().constData(), 0, nullptr), PQclear);
+    if (resultado && PQresultStatus(resultado.get()) == PGRES_COMMAND_OK)
+        return;
+    if (PQstatus(pg) != CONNECTION_OK)
+        throw ErroBanco(mensagemDeFalha(QSqlError()));
+    const char* primaria =
+        resultado ? PQresultErrorField(resultado.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    throw ErroBanco(QString::fromUtf8(primaria ? primaria : PQerrorMessage(pg)).simplified());
 }
 
 Dialeto Conexao::dialeto() {

@@ -37,10 +37,15 @@ public:
     // The open Qt connection, opening it on demand first.
     QSqlDatabase banco();
     // The one-line message of a failed statement on this connection. When the connection no
-    // longer answers (the server restarted or ended the session), it is closed, so that the
-    // next use opens it again with the whole initialisation, and the message says so.
+    // longer answers (the server restarted or ended the session), it is closed and forgotten, so
+    // that the next use opens it again with the whole initialisation, and the message says so.
+    // Nobody may hold a copy of banco() while calling it.
     QString mensagemDeFalha(const QSqlError& erro);
     Dialeto dialeto(); // opens on demand
+    // Refuses, before anything of it runs, a text that PostgreSQL would run as several
+    // statements (it runs every statement of a text it is given whole; Qt hands it the text
+    // whole). Parsed as one unnamed prepared statement; SQLite's driver refuses one by itself.
+    void exigirUmComando(const QString& sql);
 
     std::function<void(Conexao&)> antesDeConectar;
     std::function<void(Conexao&)> aposConectar;

@@ -53,10 +53,10 @@ void Consulta::definir(const QString& nome, const QVariant& valor) {
 }
 
 void Consulta::executar() {
-    QSqlDatabase banco = conexao_->banco();
     const QStringList comandos = erp::dividirComandos(sql_);
     for (const QString& comando : comandos) {
-        QSqlQuery q(banco);
+        // No copy of the connection outlives this line: a lost one must be forgotten at once.
+        QSqlQuery q(conexao_->banco());
         if (conexao_->usaMapeamentoTipos)
             q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         if (!q.prepare(comando))

@@ -1,12 +1,12 @@
 #include "erp/criacao/CriacaoBanco.h"
 
 #include "base/Erros.h"
+#include "erp/ConexaoPostgres.h"
 #include "erp/EnderecoServidor.h"
 #include "erp/criacao/ExecucaoScript.h"
 #include "erp/sqlite/SessaoSqlite.h"
 
 #include <QFileInfo>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -40,11 +40,9 @@ void executar(QSqlDatabase banco, const QString& recurso, const QVariantMap& par
 // The SCRAM-SHA-256 verifier of `senha` for the role `nome`, computed here by libpq the way the
 // server stores it: the password itself is never sent.
 QString verificadorScram(const QSqlDatabase& banco, const QString& nome, const QString& senha) {
-    const QVariant alca = banco.driver()->handle();
-    // Qt names the type by its typedef or by its struct, depending on the build.
-    if (qstrcmp(alca.typeName(), "PGconn*") != 0 && qstrcmp(alca.typeName(), "pg_conn*") != 0)
+    PGconn* conexao = conexaoPostgres(banco);
+    if (conexao == nullptr)
         throw Erro(QStringLiteral("A conexão não é do PostgreSQL."));
-    PGconn* conexao = *static_cast<PGconn* const*>(alca.constData());
     const std::unique_ptr<char, void (*)(void*)> verificador(
         PQencryptPasswordConn(conexao, senha.toUtf8().constData(), nome.toUtf8().constData(),
                               "scram-sha-256"),
@@ -98,6 +96,7 @@ QSqlDatabase abrirAdmin(const QString& servidor, const QString& nomeQt, bool cri
                                      : servidor;
         throw Erro(QStringLiteral("Não foi possível conectar a %1: %2").arg(semSenha, erro));
     }
+    desviarAvisosDoServidor(banco);
     if (endereco.tipo == EnderecoServidor::Tipo::Sqlite) {
         QSqlQuery q(banco);
         q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'usuario_banco'"));

@@ -1,6 +1,7 @@
 // "preembarque r213": the JSON and CSV it writes, and how it refuses bad input.
 
 #include "BancoTeste.h"
+#include "ErroCapturado.h"
 #include "FixtureR213.h"
 #include "SessaoTeste.h"
 #include "tools/preembarque/ComandoR213.h"
@@ -11,11 +12,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTest>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -25,6 +24,7 @@
 
 using pe::Dialeto;
 using pe::teste::BancoTeste;
+using pe::teste::ErroCapturado;
 
 namespace {
 
@@ -50,37 +50,6 @@ public:
 private:
     pe::teste::VariavelAmbiente senhaPapel_;
     QTemporaryDir pasta_;
-};
-
-// Standard error of the process, caught in a file while the object lives.
-class ErroCapturado {
-public:
-    ErroCapturado() {
-        std::fflush(stderr);
-        salvo_ = ::dup(STDERR_FILENO);
-        arquivo_.open();
-        ::dup2(arquivo_.handle(), STDERR_FILENO);
-    }
-    ~ErroCapturado() { restaurar(); }
-    ErroCapturado(const ErroCapturado&) = delete;
-    ErroCapturado& operator=(const ErroCapturado&) = delete;
-    QString texto() {
-        restaurar();
-        arquivo_.seek(0);
-        return QString::fromUtf8(arquivo_.readAll());
-    }
-
-private:
-    void restaurar() {
-        if (salvo_ >= 0) {
-            std::fflush(stderr);
-            ::dup2(salvo_, STDERR_FILENO);
-            ::close(salvo_);
-            salvo_ = -1;
-        }
-    }
-    QTemporaryFile arquivo_;
-    int salvo_ = -1;
 };
 
 QByteArray ler(const QString& caminho) {

@@ -274,7 +274,7 @@ private Q_SLOTS:
         QVERIFY(lendo.exec("SELECT codigo FROM pesquisa_item ORDER BY codigo") && lendo.next());
         ConjuntoResultado resultado;
         try {
-            resultado.abrir(Global_Library()->DBXConnection().banco(), sql);
+            resultado.abrir(Global_Library()->DBXConnection(), sql);
             QCOMPARE(resultado.linhas(), linhas);
         } catch (const ErroBanco& e) {
             QVERIFY2(linhas == -1, qPrintable(e.mensagem()));

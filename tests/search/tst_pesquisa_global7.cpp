@@ -6,6 +6,7 @@
 #include "framework/ObjetosModulo.h"
 #include "search/C_PesquisaGlobal7.h"
 #include "session/Consulta.h"
+#include "session/Global_Library.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
@@ -371,6 +373,37 @@ private Q_SLOTS:
         QCOMPARE(erros.mensagens.size(), 1);
         QCOMPARE(linhas, 0);
         QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    // The server ends the session while the dialog is open (a restart): the search says so in
+    // one line, with no warning of Qt's or libpq's beside it, and the next one runs on a new
+    // session.
+    void buscaAposConexaoPerdida_data() {
+        adicionarColunaDialeto();
+        QTest::newRow("postgres") << Dialeto::Postgres;
+    }
+    void buscaAposConexaoPerdida() {
+        Consulta processo(Global_Library()->DBXConnection(), "SELECT pg_backend_pid()");
+        processo.executar();
+        QVERIFY(processo.proxima());
+        ErrosCapturados erros;
+        int linhas = -1;
+        Roteiro roteiro(*dialogo_, [&] {
+            ambiente().banco().executar("SELECT pg_terminate_backend(" +
+                                        processo.valor(0).toString() + ", 10000)");
+            QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+            busca()->setFocus();
+            digitar(busca(), "a");
+            teclar(Qt::Key_Return);
+            teclar(Qt::Key_Return);
+            linhas = grade()->model()->rowCount();
+        });
+        dialogo_->Open(sqlItens, 1, 2, 3, pgStyle::pgWordSearch, ordenado);
+        QVERIFY(roteiro.ficouAberto);
+        QVERIFY2(erros.mensagens.size() == 1, qPrintable(erros.mensagens.join(" | ")));
+        QVERIFY2(erros.mensagens.at(0).contains(QStringLiteral("perdida")),
+                 qPrintable(erros.mensagens.at(0)));
+        QCOMPARE(linhas, 5);
     }
 };
 

@@ -37,13 +37,13 @@ std::optional<QStringList> buscar(const QString& campo, const QString& operador,
     const QString fechamento = dialeto == Dialeto::Postgres ? ") T" : ")";
     ComandoPesquisa comando;
     comando.montar("SELECT * FROM (", sqlTipos, fechamento);
-    campos.abrirSoCampos(conexao.banco(), comando.texto());
+    campos.abrirSoCampos(conexao, comando.texto());
     const TipoCampo tipo = campos.tipoCampo(static_cast<int>(campos.nomesCampos().indexOf(campo)));
     comando.substituirWhere(linhaWhere(campo, operador, texto, caixa, tipo, dialeto));
     comando.substituirOrderBy("ORDER BY \"CODIGO\"");
     ConjuntoResultado linhas;
     try {
-        linhas.abrir(conexao.banco(), comando.texto());
+        linhas.abrir(conexao, comando.texto());
     } catch (const ErroBanco& e) {
         if (erro)
             *erro = e.mensagem();
@@ -73,7 +73,7 @@ private Q_SLOTS:
         PE_EXIGIR_DIALETO(dialeto);
         ambientes_.at(dialeto)->ativar();
         ConjuntoResultado campos;
-        campos.abrir(Global_Library()->DBXConnection().banco(), sqlTipos);
+        campos.abrir(Global_Library()->DBXConnection(), sqlTipos);
         QCOMPARE(campos.tipoCampo(0), TipoCampo::Numero);
         QCOMPARE(campos.tipoCampo(1), TipoCampo::Texto);
         QCOMPARE(campos.tipoCampo(2), TipoCampo::Numero);

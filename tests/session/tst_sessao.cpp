@@ -1,6 +1,7 @@
 // The session data module on both stand-ins: initialisation, company, role, staging, worker
 // connection, type mapping and the lookups.
 
+#include "ErroCapturado.h"
 #include "SessaoTeste.h"
 #include "session/Consulta.h"
 #include "session/Lookups.h"
@@ -14,6 +15,12 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QUrl>
+
+#include <libpq-fe.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
 
 using pe::Consulta;
 using pe::Dialeto;
@@ -44,6 +51,23 @@ QByteArray bitmap(const QColor& cor) {
     return dados;
 }
 
+// From a connection of its own, ends the server process `processo` once it runs a statement.
+void encerrarQuandoAtivo(const QByteArray& uri, int processo) {
+    const std::unique_ptr<PGconn, decltype(&PQfinish)> admin(PQconnectdb(uri.constData()),
+                                                             PQfinish);
+    const QByteArray ativo = "SELECT 1 FROM pg_stat_activity WHERE state = 'active' AND pid = " +
+                             QByteArray::number(processo);
+    for (int i = 0; i < 1000; ++i) {
+        const std::unique_ptr<PGresult, decltype(&PQclear)> r(
+            PQexec(admin.get(), ativo.constData()), PQclear);
+        if (PQntuples(r.get()) == 1)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const QByteArray encerrar = "SELECT pg_terminate_backend(" + QByteArray::number(processo) + ")";
+    PQclear(PQexec(admin.get(), encerrar.constData()));
+}
+
 } // namespace
 
 class TstSessao : public QObject {
@@ -70,6 +94,7 @@ private Q_SLOTS:
     void permissaoEmpresa_data() { pe::teste::adicionarDialetos(); }
     void permissaoEmpresa();
     void conexaoPerdidaReabre();
+    void perdaNoMeioDeUmComando();
     void credenciaisFechadasASessao_data() { pe::teste::adicionarDialetos(); }
     void credenciaisFechadasASessao();
     void relogioForaDoFusoDaSessao_data();
@@ -182,6 +207,44 @@ void TstSessao::conexaoPerdidaReabre() {
     QVERIFY(umValor(c, "SELECT pg_backend_pid()").toString() != processo);
     QCOMPARE(umValor(c, "SELECT razao_social FROM norva_fis.empresa").toString(), "X");
     QCOMPARE(umValor(c, "SELECT to_char(0.5) FROM dual").toString(), ",5");
+}
+
+// The server ends the session in the middle of a statement, with another query of the session
+// still open (a report's master rows) and a warning of the server's own before it (as an
+// immediate shutdown sends): the message is the only word of it. Standard error stays empty: no
+// server warning printed by libpq, no attempt of Qt's to free the dead session's statements.
+void TstSessao::perdaNoMeioDeUmComando() {
+    PE_EXIGIR_DIALETO(Dialeto::Postgres);
+    SessaoTeste s(Dialeto::Postgres);
+    s.banco.executar("INSERT INTO norva_fis.empresa (codigo_empresa, razao_social) "
+                     "VALUES (12, 'X')");
+    s.abrir("12");
+    pe::Conexao& c = s.global.DBXConnection();
+    const int processo = umValor(c, "SELECT pg_backend_pid()").toInt();
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+
+    pe::teste::ErroCapturado erro;
+    QString mensagem;
+    {
+        Consulta mestre(c, "SELECT razao_social FROM norva_fis.empresa");
+        mestre.executar();
+        {
+            QSqlQuery aviso(c.banco());
+            QVERIFY(aviso.exec("DO $$BEGIN RAISE WARNING 'o servidor vai parar'; END$$"));
+        }
+        std::thread encerrador(encerrarQuandoAtivo, qgetenv("PE_TEST_PG_URI"), processo);
+        try {
+            Consulta(c, "SELECT pg_sleep(30)").executar();
+        } catch (const pe::ErroBanco& e) {
+            mensagem = e.mensagem();
+        }
+        encerrador.join();
+    }
+    QCOMPARE(erro.texto(), QString());
+    QVERIFY2(mensagem.contains(QStringLiteral("perdida")), qPrintable(mensagem));
+    QVERIFY(!mensagem.contains(QLatin1Char('\n')));
+    QCOMPARE(umValor(c, "SELECT razao_social FROM norva_fis.empresa").toString(), "X");
+    QVERIFY(umValor(c, "SELECT pg_backend_pid()").toInt() != processo);
 }
 
 void TstSessao::loginRecusado() {
