@@ -48,3 +48,16 @@ function(pe_add_journey_test name)
     pe_add_test(${name} ${ARGN} LABELS journey)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK tela_jornada)
 endfunction()
+
+# pe_detectar_vazamentos(TEST...): in the sanitizer build these tests, which load and unload the
+# module, also fail on memory left unreachable at exit. Only third-party leaks with a reason are
+# suppressed, in tests/lsan.supp; the other tests run without leak detection.
+function(pe_detectar_vazamentos)
+    if(PE_SANITIZE)
+        foreach(teste ${ARGN})
+            set_property(TEST ${teste} APPEND PROPERTY ENVIRONMENT
+                "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
+                "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+        endforeach()
+    endif()
+endfunction()

@@ -59,6 +59,7 @@ fi
 PE_TEST_DISPLAY=":$(tr -d '[:space:]' <"$numero_tela")"
 export PE_TEST_DISPLAY
 
+# Leak detection is on only for the tests that load and unload the module (pe_detectar_vazamentos).
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j2

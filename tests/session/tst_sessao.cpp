@@ -216,9 +216,7 @@ void TstSessao::conexaoPerdidaReabre() {
 void TstSessao::perdaNoMeioDeUmComando() {
     PE_EXIGIR_DIALETO(Dialeto::Postgres);
     SessaoTeste s(Dialeto::Postgres);
-    s.banco.executar("INSERT INTO norva_fis.empresa (codigo_empresa, razao_social) "
-                     "VALUES (12, 'X')");
-    s.abrir("12");
+    s.abrir();
     pe::Conexao& c = s.global.DBXConnection();
     const int processo = umValor(c, "SELECT pg_backend_pid()").toInt();
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
@@ -226,7 +224,7 @@ void TstSessao::perdaNoMeioDeUmComando() {
     pe::teste::ErroCapturado erro;
     QString mensagem;
     {
-        Consulta mestre(c, "SELECT razao_social FROM norva_fis.empresa");
+        Consulta mestre(c, "SELECT codigo_empresa FROM norva_fis.empresa");
         mestre.executar();
         {
             QSqlQuery aviso(c.banco());
@@ -243,8 +241,8 @@ void TstSessao::perdaNoMeioDeUmComando() {
     QCOMPARE(erro.texto(), QString());
     QVERIFY2(mensagem.contains(QStringLiteral("perdida")), qPrintable(mensagem));
     QVERIFY(!mensagem.contains(QLatin1Char('\n')));
-    QCOMPARE(umValor(c, "SELECT razao_social FROM norva_fis.empresa").toString(), "X");
     QVERIFY(umValor(c, "SELECT pg_backend_pid()").toInt() != processo);
+    QCOMPARE(umValor(c, "SELECT to_char(0.5) FROM dual").toString(), ",5");
 }
 
 void TstSessao::loginRecusado() {
