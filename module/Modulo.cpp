@@ -1,6 +1,7 @@
 #include "module/Modulo.h"
 
 #include "base/Idioma.h"
+#include "base/Tela.h"
 #include "framework/Erros.h"
 #include "framework/ObjetosModulo.h"
 #include "mapping/UMapeamentoDadosParaJSON.h"
@@ -34,11 +35,6 @@ Modulo& modulo() {
     return instancia;
 }
 
-bool haTela() {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
 void garantirAplicacao() {
     if (QCoreApplication::instance()) {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -60,7 +56,7 @@ void garantirAplicacao() {
     argv[3] = nullptr;
     // Without a display (and no platform chosen by the environment) the module draws off screen
     // instead of aborting the host.
-    argc = (!haTela() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) ? 3 : 1;
+    argc = (!tela::telaNoAmbiente() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) ? 3 : 1;
     if (argc == 1)
         argv[1] = nullptr;
     modulo().aplicacaoPropria = new QApplication(argc, argv);

@@ -1,8 +1,11 @@
 // The programs' help under a C locale: Qt's own parts of it (usage line, option titles, the help
-// option) in Portuguese, like the rest of the program.
+// option) in Portuguese, like the rest of the program. Without a display the window programs
+// still answer --help and refuse the rest in one line, where Qt would abort them.
 
 #include <QProcess>
 #include <QTest>
+
+#include <utility>
 
 class TesteAjudaFerramentas : public QObject {
     Q_OBJECT
@@ -31,6 +34,48 @@ private Q_SLOTS:
         QVERIFY2(ajuda.contains(QLatin1String("Mostra a ajuda")), qPrintable(ajuda));
         for (const char* ingles : {"Usage:", "Options:", "Displays help"})
             QVERIFY2(!ajuda.contains(QLatin1String(ingles)), qPrintable(ajuda));
+    }
+
+    void semTela_data() {
+        QTest::addColumn<QString>("programa");
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QString>("saida");
+        QTest::addColumn<QString>("erro");
+        for (const auto& [nome, programa] :
+             {std::pair{"erp-host", PE_ERP_HOST}, std::pair{"pesquisa-demo", PE_PESQUISA_DEMO}}) {
+            QTest::addRow("%s --help", nome)
+                << QString(programa) << QStringList{"--help"} << 0 << "Opções:" << QString();
+            QTest::addRow("%s windows", nome)
+                << QString(programa) << QStringList() << 1 << QString()
+                << QString(nome) + ": não há tela para as janelas";
+        }
+        QTest::newRow("erp-host --version")
+            << QStringLiteral(PE_ERP_HOST) << QStringList{"--version"} << 0 << "erp-host 0."
+            << QString();
+    }
+    void semTela() {
+        QFETCH(QString, programa);
+        QFETCH(QStringList, argumentos);
+        QFETCH(int, estado);
+        QFETCH(QString, saida);
+        QFETCH(QString, erro);
+        QProcess processo;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        for (const char* variavel : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            ambiente.remove(QLatin1String(variavel));
+        processo.setProcessEnvironment(ambiente);
+        processo.start(programa, argumentos);
+        QVERIFY(processo.waitForFinished(30000));
+        const QString textoSaida = QString::fromUtf8(processo.readAllStandardOutput());
+        const QString textoErro = QString::fromUtf8(processo.readAllStandardError());
+        QCOMPARE(processo.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(processo.exitCode() == estado, qPrintable(textoErro));
+        QVERIFY2(textoSaida.contains(saida), qPrintable(textoSaida));
+        if (erro.isEmpty())
+            return;
+        QVERIFY2(textoErro.startsWith(erro), qPrintable(textoErro));
+        QCOMPARE(textoErro.count(QLatin1Char('\n')), 1);
     }
 };
 

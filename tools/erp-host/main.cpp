@@ -11,6 +11,7 @@
 #include "session/ArquivoLogin.h"
 
 #include "base/Idioma.h"
+#include "base/Tela.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -33,6 +34,8 @@ QString moduloPadrao() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!pe::tela::prepararPlataforma(argc, argv, "erp-host"))
+        return 1;
     QApplication aplicacao(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("erp-host"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PE_VERSAO));

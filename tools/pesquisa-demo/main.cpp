@@ -12,6 +12,7 @@
 #include "session/Global_Library.h"
 
 #include "base/Idioma.h"
+#include "base/Tela.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -49,6 +50,8 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!pe::tela::prepararPlataforma(argc, argv, "pesquisa-demo"))
+        return 1;
     QApplication aplicacao(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pesquisa-demo"));
     // Qt's own texts (help, dialogs, calendar) in Portuguese, dates in pt_BR, whatever the locale.
