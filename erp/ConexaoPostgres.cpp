@@ -32,11 +32,6 @@ void desviarAvisosDoServidor(const QSqlDatabase& banco) {
         PQsetNoticeProcessor(conexao, registrarAviso, nullptr);
 }
 
-bool sessaoPostgresViva(const QSqlDatabase& banco) {
-    PGconn* conexao = conexaoPostgres(banco);
-    return conexao != nullptr && PQstatus(conexao) == CONNECTION_OK;
-}
-
 QString motivoDaConexao(const QSqlDatabase& banco) {
     PGconn* conexao = conexaoPostgres(banco);
     return conexao ? QString::fromUtf8(PQerrorMessage(conexao)).simplified() : QString();

@@ -17,9 +17,6 @@ PGconn* conexaoPostgres(const QSqlDatabase& banco);
 // "preembarque.servidor" instead: the failure they announce reaches the user as its message.
 void desviarAvisosDoServidor(const QSqlDatabase& banco);
 
-// Whether libpq still has a live session under the connection.
-bool sessaoPostgresViva(const QSqlDatabase& banco);
-
 // libpq's own account of the connection's last failure, on one line; empty when it has none.
 QString motivoDaConexao(const QSqlDatabase& banco);
 

@@ -111,8 +111,9 @@ void Conexao::abrir() {
             erp::iniciarSessaoSqlite(banco, usuario, senha);
         if (endereco.tipo == erp::EnderecoServidor::Tipo::Postgres) {
             erp::desviarAvisosDoServidor(banco);
-            // A server that ends the session while Qt sets it up leaves it "open" with no error.
-            if (!erp::sessaoPostgresViva(banco))
+            // A server that ends the session while Qt sets it up: open() succeeds, with no error,
+            // and the connection is already closed.
+            if (!banco.isOpen())
                 throw ErroBanco(mensagemDeConexaoPerdida(erp::motivoDaConexao(banco)));
             exigirAspasPadrao(banco);
         }
@@ -158,8 +159,8 @@ QString Conexao::mensagemDeFalha(const QSqlError& erro) {
         return mensagemDe(erro);
     QString motivo;
     {
-        // The driver closes a connection the server ended; asking a closed one would only add a
-        // warning of Qt's beside this message.
+        // Qt's PostgreSQL connection counts as open only while libpq's session lives; asking a
+        // closed one would only add a warning of Qt's beside this message.
         const QSqlDatabase banco = QSqlDatabase::database(nomeQt_, false);
         if (banco.isOpen()) {
             QSqlQuery teste(banco);

@@ -6,12 +6,12 @@
 // program's window itself.
 
 #include "BancoTeste.h"
+#include "SessaoTeste.h"
 #include "TelaX.h"
 #include "tests/reports/FixtureR213.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -99,15 +99,8 @@ private Q_SLOTS:
                            "(203, '2013', 'COXÃO MOLE', 'CX')"));
         QTemporaryDir pasta;
         QVERIFY(pasta.isValid());
-        QFile login(pasta.filePath(QStringLiteral("login.txt")));
-        QVERIFY(login.open(QIODevice::WriteOnly));
-        login.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        login.write((QStringLiteral("SERVER NAME=") + banco.servidor() +
-                     QStringLiteral("\nUSER NAME=") + banco.usuario() +
-                     QStringLiteral("\nPASSWORD=") + banco.senha() +
-                     QStringLiteral("\nDEFAULT COMPANY=1\n"))
-                        .toUtf8());
-        login.close();
+        const QString login = teste::gravarLogin(pasta, banco);
+        QVERIFY(!login.isEmpty());
 
         QProcess demo;
         ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -116,7 +109,7 @@ private Q_SLOTS:
         demo.setProcessEnvironment(ambiente);
         demo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         demo.start(QStringLiteral(PE_PESQUISA_DEMO),
-                   {QStringLiteral("--login"), login.fileName(), QStringLiteral("--pesquisa"),
+                   {QStringLiteral("--login"), login, QStringLiteral("--pesquisa"),
                     QStringLiteral("single")});
         QVERIFY(demo.waitForStarted());
         Encerrar encerrarDemo{demo};

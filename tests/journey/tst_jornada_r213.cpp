@@ -4,12 +4,12 @@
 // must be there at once, then after paging, after a zoom, and again on a second preview.
 
 #include "BancoTeste.h"
+#include "SessaoTeste.h"
 #include "TelaX.h"
 #include "tests/reports/FixtureR213.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -59,15 +59,8 @@ private Q_SLOTS:
         banco.concederEmpresa(1);
         QTemporaryDir pasta;
         QVERIFY(pasta.isValid());
-        QFile login(pasta.filePath(QStringLiteral("login.txt")));
-        QVERIFY(login.open(QIODevice::WriteOnly));
-        login.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        login.write((QStringLiteral("SERVER NAME=") + banco.servidor() +
-                     QStringLiteral("\nUSER NAME=") + banco.usuario() +
-                     QStringLiteral("\nPASSWORD=") + banco.senha() +
-                     QStringLiteral("\nDEFAULT COMPANY=1\n"))
-                        .toUtf8());
-        login.close();
+        const QString login = teste::gravarLogin(pasta, banco);
+        QVERIFY(!login.isEmpty());
 
         QProcess hospedeiro;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
@@ -77,9 +70,9 @@ private Q_SLOTS:
         ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         hospedeiro.setProcessEnvironment(ambiente);
         hospedeiro.setProcessChannelMode(QProcess::ForwardedChannels);
-        hospedeiro.start(QStringLiteral(PE_ERP_HOST),
-                         {QStringLiteral("--login"), login.fileName(), QStringLiteral("--r213"),
-                          QStringLiteral("modal")});
+        hospedeiro.start(
+            QStringLiteral(PE_ERP_HOST),
+            {QStringLiteral("--login"), login, QStringLiteral("--r213"), QStringLiteral("modal")});
         QVERIFY(hospedeiro.waitForStarted());
         struct Encerrar {
             QProcess& p;

@@ -34,13 +34,11 @@ public:
         : senhaPapel_("PREEMBARQUE_ROLE_PASSWORD", banco.senhaPapel().toUtf8()) {
         pe::teste::criarFixtureR213(banco);
         banco.concederEmpresa(1);
-        QFile arquivo(login());
-        if (!arquivo.open(QIODevice::WriteOnly)) {
+        login_ = pe::teste::gravarLogin(pasta_, banco, QString());
+        if (login_.isEmpty())
             qFatal("login file");
-        }
-        arquivo.write(pe::teste::textoLogin(banco, QString()));
     }
-    QString login() const { return pasta_.filePath(QStringLiteral("login.txt")); }
+    QString login() const { return login_; }
     QString saida() const { return pasta_.filePath(QStringLiteral("saida")); }
 
     int executar(const QStringList& opcoes) const {
@@ -50,6 +48,7 @@ public:
 private:
     pe::teste::VariavelAmbiente senhaPapel_;
     QTemporaryDir pasta_;
+    QString login_;
 };
 
 QByteArray ler(const QString& caminho) {

@@ -3,6 +3,8 @@
 #include "session/LoginConexao.h"
 #include "session/TextoLogin.h"
 
+#include <QFile>
+
 namespace pe::teste {
 
 VariavelAmbiente::VariavelAmbiente(const char* nome, const QByteArray& valor) : nome_(nome) {
@@ -30,6 +32,16 @@ QByteArray textoLogin(const BancoTeste& banco, const QString& empresa, const QSt
     if (!empresa.isNull())
         texto += QStringLiteral("DEFAULT COMPANY=") + empresa + QStringLiteral("\r\n");
     return texto.toLocal8Bit();
+}
+
+QString gravarLogin(const QTemporaryDir& pasta, const BancoTeste& banco, const QString& empresa) {
+    const QString caminho = pasta.filePath(QStringLiteral("login.txt"));
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly) ||
+        !arquivo.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+        return {};
+    const QByteArray texto = textoLogin(banco, empresa);
+    return arquivo.write(texto) == texto.size() && arquivo.flush() ? caminho : QString();
 }
 
 SessaoTeste::SessaoTeste(Dialeto dialeto)

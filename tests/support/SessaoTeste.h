@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
@@ -35,6 +36,10 @@ private:
 // line ends.
 QByteArray textoLogin(const BancoTeste& banco, const QString& empresa = QStringLiteral("1"),
                       const QString& senha = {});
+// textoLogin written to login.txt in `pasta`, readable by its owner only, for the programs that
+// read a login file; the file's path, empty when it could not be written.
+QString gravarLogin(const QTemporaryDir& pasta, const BancoTeste& banco,
+                    const QString& empresa = QStringLiteral("1"));
 
 class SessaoTeste {
     std::unique_ptr<BancoTeste> proprio_;
