@@ -8,6 +8,15 @@
 
 namespace pe::teste {
 
+EncerrarAoSair::~EncerrarAoSair() {
+    if (processo_.state() == QProcess::NotRunning)
+        return;
+    processo_.terminate();
+    if (!processo_.waitForFinished(5000))
+        processo_.kill();
+    processo_.waitForFinished();
+}
+
 namespace {
 
 // Paper and the grids' background against the windows' grey.

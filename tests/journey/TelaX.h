@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QProcess>
 #include <QRect>
 #include <QSize>
 #include <QStandardPaths>
@@ -19,6 +20,18 @@ struct Amostra {
     int escuros = 0;
 };
 Amostra amostrar(const QImage& imagem, const QRect& faixa);
+
+// Stops a program the journey started, if it still runs, when the object goes.
+class EncerrarAoSair {
+public:
+    explicit EncerrarAoSair(QProcess& processo) : processo_(processo) {}
+    ~EncerrarAoSair();
+    EncerrarAoSair(const EncerrarAoSair&) = delete;
+    EncerrarAoSair& operator=(const EncerrarAoSair&) = delete;
+
+private:
+    QProcess& processo_;
+};
 
 class TelaX {
 public:

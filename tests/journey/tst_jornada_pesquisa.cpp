@@ -28,19 +28,6 @@ namespace {
 const QString tituloPesquisa = QStringLiteral("Pesquisa ");
 const QString tituloDemo = QStringLiteral("Pesquisas de demonstração");
 
-// Stops a process it was given, if still running, when it goes.
-struct Encerrar {
-    QProcess& p;
-    ~Encerrar() {
-        if (p.state() != QProcess::NotRunning) {
-            p.terminate();
-            if (!p.waitForFinished(5000))
-                p.kill();
-            p.waitForFinished();
-        }
-    }
-};
-
 // The lines of text drawn in a band of the image: runs of pixel rows with near-black pixels.
 int linhasDeTexto(const QImage& imagem, const QRect& faixa) {
     const QRect area = faixa.intersected(imagem.rect());
@@ -77,7 +64,7 @@ private Q_SLOTS:
         ambiente.insert(QStringLiteral("DISPLAY"), tela);
 
         QProcess openbox;
-        Encerrar encerrarOpenbox{openbox};
+        EncerrarAoSair encerrarOpenbox(openbox);
         if (gerenciador) {
             const QString programa = QStandardPaths::findExecutable(QStringLiteral("openbox"));
             if (programa.isEmpty())
@@ -112,7 +99,7 @@ private Q_SLOTS:
                    {QStringLiteral("--login"), login, QStringLiteral("--pesquisa"),
                     QStringLiteral("single")});
         QVERIFY(demo.waitForStarted());
-        Encerrar encerrarDemo{demo};
+        EncerrarAoSair encerrarDemo(demo);
 
         TelaX x(tela, demo.processId());
 #define CONFERIR(condicao, etapa) CONFERIR_NA_TELA(x, "jornada_pesquisa", condicao, etapa)

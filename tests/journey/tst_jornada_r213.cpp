@@ -74,17 +74,7 @@ private Q_SLOTS:
             QStringLiteral(PE_ERP_HOST),
             {QStringLiteral("--login"), login, QStringLiteral("--r213"), QStringLiteral("modal")});
         QVERIFY(hospedeiro.waitForStarted());
-        struct Encerrar {
-            QProcess& p;
-            ~Encerrar() {
-                if (p.state() != QProcess::NotRunning) {
-                    p.terminate();
-                    if (!p.waitForFinished(5000))
-                        p.kill();
-                    p.waitForFinished();
-                }
-            }
-        } encerrar{hospedeiro};
+        EncerrarAoSair encerrar(hospedeiro);
 
         TelaX x(tela, hospedeiro.processId());
 #define CONFERIR(condicao, etapa) CONFERIR_NA_TELA(x, "jornada_r213", condicao, etapa)
