@@ -10,6 +10,7 @@ pacotes=(
     time
     poppler-utils fonts-liberation xvfb xauth xdotool imagemagick openssl qt6-translations-l10n
     lintian man-db
+    default-jre-headless libpdfbox2-java libactivation-java libjaxb-api-java
 )
 
 faltando=()

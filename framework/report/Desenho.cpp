@@ -1,9 +1,9 @@
 #include "framework/report/Desenho.h"
 
-#include "Versao.h"
 #include "base/ArquivoSaida.h"
 #include "base/Erros.h"
 #include "framework/report/ArquivoImpressao.h"
+#include "framework/report/DocumentoPdf.h"
 #include "framework/report/Fontes.h"
 #include "framework/report/Medidas.h"
 
@@ -55,7 +55,9 @@ public:
         usarPeso(r.peso);
         p_.drawRect(emUnidades(r.caixa));
     }
-    void imagem(const ImagemDesenho& i) override { p_.drawImage(emUnidades(i.caixa), i.imagem); }
+    void imagem(const ImagemDesenho& i) override {
+        p_.drawImage(emUnidades(i.caixa), sobreBranco(i.imagem));
+    }
 
     void operator()(const TextoDesenho& t) {
         texto(TextoVista{t.caixa, t.fonte, t.alinhamento, t.texto});
@@ -120,8 +122,8 @@ void gravarPdf(const ListaPaginas& paginas, const ConfiguracaoPagina& configurac
     ArquivoSaida arquivo(caminho);
     {
         QPdfWriter escritor(&arquivo.dispositivo());
+        prepararPdfA(escritor);
         escritor.setTitle(titulo);
-        escritor.setCreator(QStringLiteral("VELMORET Software - preembarque " PE_VERSAO));
         escritor.setResolution(static_cast<int>(unidadesPorPolegada));
         escritor.setPageLayout(configuracao.layoutQt());
         QPainter pintor;
@@ -169,6 +171,7 @@ bool imprimirComDialogo(const ListaPaginas& paginas, const ConfiguracaoPagina& c
     // dialog's first choice (the file name travels with the printer's other settings).
     impressora.setOutputFileName(arquivoImpressaoPadrao());
     impressora.setOutputFormat(QPrinter::NativeFormat);
+    prepararPdfA(impressora);
     QPrintDialog dialogo(&impressora, pai);
     dialogo.setMinMax(1, static_cast<int>(paginas.size()));
     dialogo.setOption(QAbstractPrintDialog::PrintPageRange);
