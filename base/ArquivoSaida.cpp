@@ -48,6 +48,23 @@ bool ehProc(const QByteArray& pasta) {
     return ::statfs(pasta.constData(), &sistema) == 0 && sistema.f_type == PROC_SUPER_MAGIC;
 }
 
+bool pastaCompartilhada(const struct stat& pasta) {
+    return (pasta.st_mode & S_ISVTX) && (pasta.st_mode & S_IWOTH);
+}
+
+// In a sticky folder that everyone may write, a FIFO or a device belongs to whoever made it:
+// one made by another user (a pipe that user reads) is refused, as that user's links are.
+void exigirDoDonoEmPastaCompartilhada(const QString& caminho, const QByteArray& real,
+                                      const struct stat& estado) {
+    struct stat pasta {};
+    if (::stat(pai(real).constData(), &pasta) != 0)
+        throw falha(caminho, textoErrno(errno));
+    if (pastaCompartilhada(pasta) && estado.st_uid != ::geteuid() && estado.st_uid != pasta.st_uid)
+        throw falha(caminho, QStringLiteral("%1 pertence a outro usuário numa pasta "
+                                            "compartilhada e não é usado")
+                                 .arg(QFile::decodeName(real)));
+}
+
 // Follows the links of `caminho` one component at a time, as open() would, and answers the
 // path with no link left in it.
 Destino resolver(const QString& caminho) {
@@ -73,8 +90,7 @@ Destino resolver(const QString& caminho) {
         struct stat pasta {};
         if (::stat(feito.constData(), &pasta) != 0)
             throw falha(caminho, textoErrno(errno));
-        const bool compartilhada = (pasta.st_mode & S_ISVTX) && (pasta.st_mode & S_IWOTH);
-        if (compartilhada && link.st_uid != ::geteuid() && link.st_uid != pasta.st_uid)
+        if (pastaCompartilhada(pasta) && link.st_uid != ::geteuid() && link.st_uid != pasta.st_uid)
             throw falha(caminho,
                         QStringLiteral("o link simbólico %1 pertence a outro usuário numa pasta "
                                        "compartilhada e não é seguido")
@@ -166,8 +182,14 @@ ArquivoSaida::ArquivoSaida(const QString& caminho) : caminho_(caminho) {
         throw falha(caminho, textoErrno(errno));
     if (resultado != 0 || (S_ISREG(estado.st_mode) && !destino.viaProc)) {
         salvo_ = std::make_unique<QSaveFile>(QFile::decodeName(destino.caminho));
-        if (!salvo_->open(QIODevice::WriteOnly))
+        if (!salvo_->open(QIODevice::WriteOnly)) {
+            // The file is replaced by a new one beside it: the folder is what must be writable.
+            const QByteArray pasta = pai(destino.caminho);
+            if (::access(pasta.constData(), W_OK) != 0)
+                throw falha(caminho, QStringLiteral("a pasta %1 não permite criar arquivos (%2)")
+                                         .arg(QFile::decodeName(pasta), textoErrno(errno)));
             throw falha(caminho, salvo_->errorString());
+        }
         gravacao_ = std::make_unique<GravacaoVerificada>(salvo_->handle());
         return;
     }
@@ -175,6 +197,8 @@ ArquivoSaida::ArquivoSaida(const QString& caminho) : caminho_(caminho) {
     if (!S_ISCHR(estado.st_mode) && !S_ISFIFO(estado.st_mode) && !regularViaProc)
         throw falha(caminho, QStringLiteral("não é um arquivo comum, um dispositivo de "
                                             "caracteres nem um FIFO"));
+    if (!destino.viaProc)
+        exigirDoDonoEmPastaCompartilhada(caminho, destino.caminho, estado);
     // Never blocks on a FIFO that nobody reads; a file behind /proc (a redirected standard
     // output) is appended to, as the shell opened it.
     const int modo = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK |

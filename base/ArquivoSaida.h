@@ -4,7 +4,8 @@
 // device or a FIFO (/dev/null, a pipe) is written straight into and never replaced; anything
 // else is refused. Symbolic links are followed only as the kernel's protected-symlinks rule
 // allows, whether or not the kernel enforces it: in a sticky folder that everyone may write, a
-// link is followed only when it belongs to the caller or to the folder's owner.
+// link is followed only when it belongs to the caller or to the folder's owner, and a FIFO or a
+// device there is written into only on the same terms.
 
 #include <QFile>
 #include <QSaveFile>

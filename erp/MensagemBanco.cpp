@@ -1,6 +1,11 @@
 #include "erp/MensagemBanco.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace pe {
 
@@ -12,6 +17,27 @@ QString mensagemDe(const QSqlError& erro) {
     const QString texto = servidor.isEmpty() ? erro.text().simplified() : servidor;
     return texto.isEmpty() ? QStringLiteral("o banco de dados não informou o motivo da falha")
                            : texto;
+}
+
+QString comCausaDaPasta(const QString& mensagem, const QString& arquivoSqlite) {
+    // SQLite's own words for a failure of the file system under it.
+    static const QRegularExpression doArquivo(
+        QStringLiteral("disk I/O error|readonly database|database or disk is full|unable to "
+                       "open database file"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (arquivoSqlite.isEmpty() || !doArquivo.match(mensagem).hasMatch())
+        return mensagem;
+    const QString pasta = QFileInfo(arquivoSqlite).absolutePath();
+    const QByteArray nome = QFile::encodeName(pasta);
+    struct statvfs sistema {};
+    if (::statvfs(nome.constData(), &sistema) == 0 && sistema.f_bavail == 0)
+        return QStringLiteral("Não há espaço livre na pasta %1 do banco de dados (%2)")
+            .arg(pasta, mensagem);
+    if (::access(nome.constData(), W_OK) != 0)
+        return QStringLiteral("A pasta %1 do banco de dados não permite gravação, e o SQLite "
+                              "precisa criar nela os arquivos -wal e -shm mesmo para ler (%2)")
+            .arg(pasta, mensagem);
+    return mensagem;
 }
 
 } // namespace pe

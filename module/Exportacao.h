@@ -9,8 +9,8 @@
 
 namespace pe::modulo {
 
-// The exception to report in place of `erro`: the same one, or a pe::Erro whose text no longer
-// holds `senha`.
+// The exception to report in place of `erro`: the same one, or a pe::Erro whose text shows no
+// password standing as a value (an address's, an echo of `senha`; see ocultarSenhas).
 std::exception_ptr semSenha(std::exception_ptr erro, const QString& senha) noexcept;
 // The password of the session connection's login, empty when there is no session.
 QString senhaDaSessao() noexcept;

@@ -2,6 +2,7 @@
 // exception ever reaches the host.
 
 #include "base/Erros.h"
+#include "base/OcultaSenha.h"
 #include "module/Exportacao.h"
 #include "module/Exports.h"
 #include "reports/U_RControlePreEmbarqueV3.h"
@@ -33,12 +34,15 @@ void sincronizar(const TextoLogin& login) {
 } // namespace
 
 std::exception_ptr semSenha(std::exception_ptr erro, const QString& senha) noexcept {
-    if (senha.isEmpty())
-        return erro;
-    std::optional<QString> mensagem = textoDoErro(erro);
-    if (!mensagem || !mensagem->contains(senha))
-        return erro;
-    return std::make_exception_ptr(Erro(mensagem->replace(senha, QStringLiteral("****"))));
+    try {
+        const std::optional<QString> mensagem = textoDoErro(erro);
+        if (!mensagem)
+            return erro;
+        const QString oculta = ocultarSenhas(*mensagem, senha);
+        return oculta == *mensagem ? erro : std::make_exception_ptr(Erro(oculta));
+    } catch (...) {
+        return std::current_exception();
+    }
 }
 
 QString senhaDaSessao() noexcept {

@@ -1,6 +1,7 @@
 #include "module/Modulo.h"
 
 #include "base/Idioma.h"
+#include "base/PastasXdg.h"
 #include "base/Tela.h"
 #include "framework/Erros.h"
 #include "framework/ObjetosModulo.h"
@@ -59,6 +60,7 @@ void garantirAplicacao() {
     argc = (!tela::telaNoAmbiente() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) ? 3 : 1;
     if (argc == 1)
         argv[1] = nullptr;
+    xdg::prepararPastaExecucao();
     modulo().aplicacaoPropria = new QApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("preembarque"));
 }

@@ -1,5 +1,7 @@
 #include "reports/ExportaR213.h"
 
+#include "base/TextoVisivel.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -18,7 +20,8 @@ QJsonValue paraValorJson(const QVariant& valor) {
     case QMetaType::QDate:
         return valor.toDate().toString(Qt::ISODate);
     default:
-        return valor.toString();
+        // Exported text shows what it holds, as the printed sheet does.
+        return textoVisivel(valor.toString());
     }
 }
 
@@ -52,7 +55,7 @@ QString textoCsv(const QVariant& valor) {
         return valor.toDate().toString(Qt::ISODate);
     default: {
         // A leading apostrophe makes the spreadsheet show the text instead of running it.
-        const QString texto = valor.toString();
+        const QString texto = textoVisivel(valor.toString());
         return pareceFormula(texto) ? QLatin1Char('\'') + texto : texto;
     }
     }

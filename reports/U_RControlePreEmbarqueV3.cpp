@@ -146,15 +146,16 @@ void abrirRControlePreEmbarqueV3(bool modal) {
                        .arg(QGuiApplication::platformName()));
     auto janela =
         criarJanela<TF_RControlePreEmbarqueV3>(sessao->DBXConnection(), janelaAplicacao());
-    const double servidor = GetDataHoraServidor();
-    const double local = paraDiasDelphi(QDateTime::currentDateTime());
+    // Instants, not wall clocks: a plant's workstation may be in another time zone than the
+    // group's central server, and only a wrong clock should be caught.
+    const qint64 diferenca = GetInstanteServidor().msecsTo(QDateTime::currentDateTimeUtc());
     if (!modal) {
         janela->show();
         // From here on the module's application window owns it, until the module unloads.
         janela.release();
         return;
     }
-    if (servidor - 0.125 > local || servidor + 0.125 < local) {
+    if (qAbs(diferenca) > 3 * 3600 * 1000) {
         // No parent: the module's application window is never shown, and a box centred over
         // it would open in the screen's corner; without one it opens in the screen's centre.
         QMessageBox aviso(QMessageBox::Warning, QStringLiteral("Aviso"),

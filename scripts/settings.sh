@@ -5,6 +5,7 @@ set -euo pipefail
 arquivo=$1
 [ -f "$arquivo" ] && exit 0
 mkdir -p "$(dirname "$arquivo")"
+# A value is everything after "=" on its line: letters and digits read back exactly as written.
 aleatorio() { # $1 characters from the alphabet $2
     LC_ALL=C tr -dc "$2" </dev/urandom | head -c "$1"
 }

@@ -38,7 +38,11 @@ void exigirAspasPadrao(QSqlDatabase& banco) {
         throw ErroBanco(QStringLiteral("O servidor não aceitou standard_conforming_strings = on."));
 }
 
+bool reaberturaAnunciada = true;
+
 QString mensagemDeConexaoPerdida(const QString& motivo) {
+    if (!reaberturaAnunciada)
+        return QStringLiteral("A conexão com o banco de dados foi perdida (%1).").arg(motivo);
     return QStringLiteral("A conexão com o banco de dados foi perdida (%1); ela será reaberta no "
                           "próximo uso.")
         .arg(motivo);
@@ -103,6 +107,8 @@ void Conexao::abrir() {
         throw ErroBanco(QStringLiteral("Banco de dados não encontrado: %1").arg(endereco.caminho));
 
     descartar();
+    arquivoSqlite_ =
+        endereco.tipo == erp::EnderecoServidor::Tipo::Sqlite ? endereco.caminho : QString();
     try {
         QSqlDatabase banco = erp::criarConexaoQt(endereco, nomeQt_, usuario, senha);
         if (!banco.open())
@@ -118,12 +124,9 @@ void Conexao::abrir() {
             exigirAspasPadrao(banco);
         }
         dialeto_ = dialetoDoDriver(banco.driverName());
-    } catch (const ErroBanco&) {
-        descartar();
-        throw;
     } catch (const Erro& e) {
         descartar();
-        throw ErroBanco(e.mensagem());
+        throw ErroBanco(comCausaDaPasta(e.mensagem(), arquivoSqlite_));
     }
     aberta_ = true;
     if (aposConectar)
@@ -157,6 +160,8 @@ QSqlDatabase Conexao::banco() {
 QString Conexao::mensagemDeFalha(const QSqlError& erro) {
     if (!aberta_)
         return mensagemDe(erro);
+    if (dialeto_ == Dialeto::Sqlite)
+        return comCausaDaPasta(mensagemDe(erro), arquivoSqlite_);
     QString motivo;
     {
         // Qt's PostgreSQL connection counts as open only while libpq's session lives; asking a
@@ -177,6 +182,10 @@ QString Conexao::mensagemDeFalha(const QSqlError& erro) {
     // on the dead session tries to free its statement when it ends, and warns on standard error.
     descartar();
     return mensagemDeConexaoPerdida(motivo);
+}
+
+void Conexao::anunciarReabertura(bool anunciar) {
+    reaberturaAnunciada = anunciar;
 }
 
 void Conexao::exigirUmComando(const QString& sql) {

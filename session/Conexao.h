@@ -41,6 +41,9 @@ public:
     // that the next use opens it again with the whole initialisation, and the message says so.
     // Nobody may hold a copy of banco() while calling it.
     QString mensagemDeFalha(const QSqlError& erro);
+    // Whether that message promises the reopening: true where the session lives on (the module);
+    // a command that exits right after the failure turns it off for the whole process.
+    static void anunciarReabertura(bool anunciar);
     Dialeto dialeto(); // opens on demand
     // Refuses, before anything of it runs, a text that PostgreSQL would run as several
     // statements (it runs every statement of a text it is given whole; Qt hands it the text
@@ -61,6 +64,7 @@ private:
     ParametrosConexao parametros_;
     bool aberta_ = false;
     Dialeto dialeto_ = Dialeto::Oracle;
+    QString arquivoSqlite_; // the open SQLite database's file, for the causes of its failures
 };
 
 } // namespace pe

@@ -1,7 +1,7 @@
 #pragma once
-// The module's settings: an INI file read with QSettings, each value overridable by an
-// environment variable. The file is $PREEMBARQUE_CONFIG, else
-// $XDG_CONFIG_HOME/preembarque/preembarque.ini (~/.config/preembarque/preembarque.ini).
+// The module's settings: an INI file, each value overridable by an environment variable. The file
+// is $PREEMBARQUE_CONFIG, else $XDG_CONFIG_HOME/preembarque/preembarque.ini
+// (~/.config/preembarque/preembarque.ini).
 //
 //   [papel]   senha    PREEMBARQUE_ROLE_PASSWORD       password of the role NORVA_USER
 //   [offline] senha    PREEMBARQUE_OFFLINE_PASSWORD    worker password in offline mode
@@ -9,9 +9,11 @@
 //             usuario  PREEMBARQUE_DEFAULT_USER          SERVER NAME, USER NAME
 //             senha    PREEMBARQUE_DEFAULT_PASSWORD      and PASSWORD
 //
-// Values are never logged or shown; a missing one gives a message that names the setting. A
-// file that other users may read or change is never read: a value it should give is refused
-// with a message that says how to protect the file.
+// A value is everything after the first "=" of its line, as written: ";", ",", quotes,
+// backslashes and spaces are part of it (a password may hold any of them). Lines that start with
+// ";" or "#" are comments. Values are never logged or shown; a missing one gives a message that
+// names the setting. A file that other users may read or change is never read, nor a folder or
+// an unreadable file: a value it should give is refused with a message that says why.
 
 #include <QString>
 
@@ -31,5 +33,9 @@ struct Configuracao {
     // The same; throws pe::Erro naming the setting when it is missing or empty.
     static QString exigir(const QString& chave, const char* variavel);
 };
+
+// The value of `chave` ("grupo/nome") in the text of a settings file, by the rule above; empty
+// when missing.
+QString lerValorIni(const QByteArray& conteudo, const QString& chave);
 
 } // namespace pe

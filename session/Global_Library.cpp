@@ -1,13 +1,11 @@
 #include "session/Global_Library.h"
 
+#include "base/Erros.h"
+
 #include "session/CodigoEmpresa.h"
 #include "session/Configuracao.h"
 #include "session/Consulta.h"
 #include "session/LogNotificacao.h"
-
-#include <QLocale>
-
-#include <cmath>
 
 namespace pe {
 
@@ -17,18 +15,11 @@ TGlobal_Library* instancia = nullptr;
 
 const QString prefixoSql = QStringLiteral("/session");
 
-// "DEFAULT COMPANY" read with the locale's decimal separator; 0 when missing or not a number.
-// A number out of the company codes' range is refused (exigirCodigoEmpresa).
+// "DEFAULT COMPANY": 0 when missing; otherwise a whole number, and anything else is refused
+// rather than read as some company nobody chose ("1,5" as 2, "1.5" as 0).
 double empresaPadrao(const Conexao& conexao) {
     const QString texto = conexao.parametros().valor(QStringLiteral("DEFAULT COMPANY"));
-    QLocale local;
-    local.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double valor = local.toDouble(texto, &ok);
-    if (!ok || std::isnan(valor))
-        return 0.0;
-    exigirCodigoEmpresa(valor);
-    return valor;
+    return texto.isEmpty() ? 0.0 : codigoEmpresaDoTexto(texto);
 }
 
 } // namespace
@@ -42,9 +33,20 @@ TGlobal_Library::TGlobal_Library(QObject* parent)
     sessao.definirParametro(QStringLiteral("User_Name"), Configuracao::usuarioPadrao());
     sessao.definirParametro(QStringLiteral("Password"), Configuracao::senhaPadrao());
     sessao.usaMapeamentoTipos = true;
+    // A login without SERVER NAME falls back on the settings' default database, as the message
+    // that asks for it promises.
     sessao.antesDeConectar = [](Conexao& c) {
-        if (c.parametros().valor(QStringLiteral("Database")).isEmpty())
-            Configuracao::exigir(QStringLiteral("padrao/banco"), "PREEMBARQUE_DEFAULT_DATABASE");
+        if (!c.parametros().valor(QStringLiteral("Database")).isEmpty())
+            return;
+        try {
+            c.definirParametro(QStringLiteral("Database"),
+                               Configuracao::exigir(QStringLiteral("padrao/banco"),
+                                                    "PREEMBARQUE_DEFAULT_DATABASE"));
+        } catch (const Erro& erro) {
+            throw Erro(QStringLiteral("Nenhum banco de dados foi informado: o login não tem "
+                                      "SERVER NAME. %1")
+                           .arg(erro.mensagem()));
+        }
     };
     sessao.aposConectar = [this](Conexao& c) { DBXConnectionAfterConnect(c); };
 

@@ -1,5 +1,7 @@
 #include "session/LogNotificacao.h"
 
+#include "base/PastasXdg.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,11 +46,8 @@ QString escolherPastaLog(const QString& pastaExecutavel) {
 }
 
 QString pastaEstadoLog() {
-    // The XDG rule: only an absolute path counts.
-    QString estado = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!QDir::isAbsolutePath(estado))
-        estado = QDir::homePath() + QStringLiteral("/.local/state");
-    return estado + QStringLiteral("/preembarque/LogPDV/");
+    return xdg::pastaBase("XDG_STATE_HOME", QStringLiteral(".local/state")) +
+           QStringLiteral("/preembarque/LogPDV/");
 }
 
 void gravarNotificacao(const QString& pasta, const QDateTime& agora, const QString& msg,

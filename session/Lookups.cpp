@@ -74,19 +74,37 @@ int GetEmpresaAtual() {
     return empresa.isNull() ? 0 : codigoEmpresaInteiro(empresa.toDouble());
 }
 
-double GetDataHoraServidor() {
+namespace {
+
+// The server's clock as written ("YYYY-MM-DD HH:MM:SS", "T" or a blank between), read with no
+// time zone of this computer's: a wall clock in a local daylight-saving gap is still a real
+// time on the server. The answer carries the date and time in a zone without gaps.
+QDateTime lerRelogio(const QVariant& valor) {
+    const QString texto = valor.toString();
+    const QDate data = QDate::fromString(texto.left(10), Qt::ISODate);
+    const QTime hora = QTime::fromString(texto.mid(11), Qt::ISODate);
+    const bool separador = texto.size() == 19 && (texto[10] == u'T' || texto[10] == u' ');
+    if (!separador || !data.isValid() || !hora.isValid())
+        throw ErroBanco(QStringLiteral("Data e hora do servidor inválidas: \"%1\"").arg(texto));
+    return QDateTime(data, hora, Qt::UTC);
+}
+
+QDateTime relogioServidor(const char* coluna) {
     Consulta q = Consulta::doRecurso(sessao(), prefixoSql, QStringLiteral("GetDataHoraServidor"));
     q.executar();
     if (!q.proxima())
         throw ErroBanco(QStringLiteral("O servidor não informou a data e a hora."));
-    const QVariant data = q.valor(QStringLiteral("Data"));
-    const QDateTime momento = data.metaType().id() == QMetaType::QString
-                                  ? QDateTime::fromString(data.toString(), Qt::ISODate)
-                                  : data.toDateTime();
-    if (!momento.isValid())
-        throw ErroBanco(
-            QStringLiteral("Data e hora do servidor inválidas: %1").arg(data.toString()));
-    return paraDiasDelphi(momento);
+    return lerRelogio(q.valor(QLatin1String(coluna)));
+}
+
+} // namespace
+
+double GetDataHoraServidor() {
+    return paraDiasDelphi(relogioServidor("Data"));
+}
+
+QDateTime GetInstanteServidor() {
+    return relogioServidor("Utc");
 }
 
 double paraDiasDelphi(const QDateTime& momento) {

@@ -13,8 +13,12 @@ std::optional<QImage> GetLogoEmpresa() noexcept;
 // Decodes a LOGOTIPO content (bitmap file, optionally behind the 8-byte prefix).
 std::optional<QImage> lerLogotipo(const QByteArray& conteudo) noexcept;
 int GetEmpresaAtual();
-// Server clock as days since 30 December 1899, the fraction being the time of day.
+// Server clock (its own wall clock) as days since 30 December 1899, the fraction being the time
+// of day.
 double GetDataHoraServidor();
+// The same clock as an instant, in UTC: what a workstation in another time zone compares its
+// own clock with.
+QDateTime GetInstanteServidor();
 double paraDiasDelphi(const QDateTime& momento);
 QDateTime deDiasDelphi(double dias);
 

@@ -1,7 +1,9 @@
 #include "erp/criacao/CriacaoArquivo.h"
 
 #include "base/Erros.h"
+#include "erp/MensagemBanco.h"
 #include "erp/criacao/CriacaoBanco.h"
+#include "erp/criacao/RemocaoAoInterromper.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +12,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <stdio.h> // renameat2
@@ -37,6 +41,8 @@ public:
                            .arg(pasta, textoErrno(errno)));
         ::close(descritor);
         caminho_ = QFile::decodeName(modelo);
+        for (const QString& sufixo : sufixosSqlite)
+            remocoes_.push_back(std::make_unique<RemocaoAoInterromper>(caminho_ + sufixo));
     }
     ~Provisorio() {
         if (!caminho_.isEmpty())
@@ -47,11 +53,34 @@ public:
     Provisorio& operator=(const Provisorio&) = delete;
 
     const QString& caminho() const { return caminho_; }
-    void entregue() { caminho_.clear(); }
+    void entregue() {
+        caminho_.clear();
+        remocoes_.clear();
+    }
 
 private:
     QString caminho_;
+    std::vector<std::unique_ptr<RemocaoAoInterromper>> remocoes_;
 };
+
+// What a creation killed outright (SIGKILL, a power cut) left beside `arquivo`: its temporary
+// file ".NAME.XXXXXX" and SQLite's files beside it. Only called under the creation lock, so no
+// other creation of the same file is running.
+void removerRestos(const QFileInfo& arquivo) {
+    const QString prefixo = QStringLiteral(".") + arquivo.fileName() + QStringLiteral(".");
+    const QDir pasta(arquivo.absolutePath());
+    const QStringList nomes =
+        pasta.entryList({prefixo + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& nome : nomes) {
+        const QString resto = nome.mid(prefixo.size());
+        for (const QString& sufixo : sufixosSqlite) {
+            if (resto.size() == 6 + sufixo.size() && resto.endsWith(sufixo)) {
+                QFile::remove(pasta.filePath(nome));
+                break;
+            }
+        }
+    }
+}
 
 // Gives the finished file its name, unless something took the name meanwhile.
 void renomearSemSubstituir(const QString& de, const QString& para) {
@@ -76,18 +105,28 @@ void renomearSemSubstituir(const QString& de, const QString& para) {
 
 } // namespace
 
+TravaCriacao::~TravaCriacao() = default;
+
 TravaCriacao::TravaCriacao(const QString& caminho) : trava_(caminho + QStringLiteral(".lock")) {
+    // Ctrl-C or SIGTERM while the lock is held: the lock file goes too.
+    const auto travada = [this, &caminho] {
+        remocao_ = std::make_unique<RemocaoAoInterromper>(caminho + QStringLiteral(".lock"));
+    };
     QDir().mkpath(QFileInfo(caminho).absolutePath());
     // Only a lock whose process has ended is stale, however long a creation takes.
     trava_.setStaleLockTime(0);
-    if (trava_.tryLock(0))
+    if (trava_.tryLock(0)) {
+        travada();
         return;
+    }
     if (trava_.error() == QLockFile::LockFailedError) {
         std::fprintf(stderr,
                      "preembarque: outra execução está criando %s; aguardando que termine\n",
                      QFile::encodeName(caminho).constData());
-        if (trava_.tryLock(-1))
+        if (trava_.tryLock(-1)) {
+            travada();
             return;
+        }
     }
     throw Erro(QStringLiteral("Não foi possível travar %1.lock para criar %1 (%2).")
                    .arg(caminho, trava_.error() == QLockFile::PermissionError
@@ -106,6 +145,7 @@ void criarArquivoSqlite(const QString& caminho,
     if (!QDir().mkpath(pasta))
         throw Erro(QStringLiteral("Não foi possível criar a pasta %1.").arg(pasta));
 
+    removerRestos(arquivo);
     // mkostemp makes the file with mode 600, and SQLite gives its -wal and -shm the same mode.
     Provisorio provisorio(pasta, arquivo.fileName());
     const QString nomeQt = QStringLiteral("criacao_sqlite_") + provisorio.caminho();
@@ -131,7 +171,7 @@ void criarArquivoSqlite(const QString& caminho,
 
 void emUmaTransacao(QSqlDatabase banco, const std::function<void()>& passos) {
     if (!banco.transaction())
-        throw Erro(banco.lastError().text());
+        throw Erro(mensagemDe(banco.lastError()));
     try {
         passos();
     } catch (...) {
@@ -139,7 +179,7 @@ void emUmaTransacao(QSqlDatabase banco, const std::function<void()>& passos) {
         throw;
     }
     if (!banco.commit())
-        throw Erro(banco.lastError().text());
+        throw Erro(mensagemDe(banco.lastError()));
 }
 
 } // namespace pe::erp

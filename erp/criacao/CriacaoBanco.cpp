@@ -1,8 +1,10 @@
 #include "erp/criacao/CriacaoBanco.h"
 
 #include "base/Erros.h"
+#include "base/OcultaSenha.h"
 #include "erp/ConexaoPostgres.h"
 #include "erp/EnderecoServidor.h"
+#include "erp/MensagemBanco.h"
 #include "erp/criacao/ExecucaoScript.h"
 #include "erp/sqlite/SessaoSqlite.h"
 
@@ -34,7 +36,7 @@ void executar(QSqlDatabase banco, const QString& recurso, const QVariantMap& par
     for (auto it = parametros.begin(); it != parametros.end(); ++it)
         q.bindValue(it.key(), it.value());
     if (!q.exec())
-        throw Erro(q.lastError().text());
+        throw Erro(mensagemDe(q.lastError()));
 }
 
 // The SCRAM-SHA-256 verifier of `senha` for the role `nome`, computed here by libpq the way the
@@ -59,7 +61,7 @@ void exigirUsuarioNovo(QSqlDatabase banco, const QString& nome) {
     q.prepare(lerRecurso(pasta(banco) + QStringLiteral("sql/usuario_existe.sql")));
     q.bindValue(QStringLiteral(":nome"), nome);
     if (!q.exec())
-        throw Erro(q.lastError().text());
+        throw Erro(mensagemDe(q.lastError()));
     if (q.next())
         throw Erro(QStringLiteral("O usuário %1 já existe no servidor.").arg(nome));
 }
@@ -87,7 +89,7 @@ QSqlDatabase abrirAdmin(const QString& servidor, const QString& nomeQt, bool cri
         throw Erro(QStringLiteral("Nenhum servidor de banco de dados foi informado."));
     QSqlDatabase banco = criarConexaoQt(endereco, nomeQt, {}, {});
     if (!banco.open()) {
-        const QString erro = banco.lastError().text();
+        const QString erro = mensagemDe(banco.lastError());
         banco = QSqlDatabase();
         QSqlDatabase::removeDatabase(nomeQt);
         // A URI may carry a password: the message names the server without it.
@@ -138,10 +140,7 @@ void criarUsuario(QSqlDatabase banco, const QString& nome, const QString& senha)
                  {{QStringLiteral(":nome"), nome},
                   {QStringLiteral(":verificador"), verificadorScram(banco, nome, senha)}});
     } catch (const Erro& erro) {
-        QString mensagem = erro.mensagem();
-        if (!senha.isEmpty())
-            mensagem.replace(senha, QStringLiteral("********"));
-        throw Erro(mensagem);
+        throw Erro(ocultarSenhas(erro.mensagem(), senha));
     }
 }
 

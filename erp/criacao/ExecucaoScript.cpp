@@ -1,6 +1,7 @@
 #include "erp/criacao/ExecucaoScript.h"
 
 #include "base/Erros.h"
+#include "erp/MensagemBanco.h"
 #include "erp/ScriptSql.h"
 
 #include <QFile>
@@ -20,7 +21,8 @@ void executarScript(QSqlDatabase banco, const QString& texto) {
                     linha = l.trimmed();
                     break;
                 }
-            throw Erro(q.lastError().text() + QStringLiteral(" (em: ") + linha + QLatin1Char(')'));
+            throw Erro(mensagemDe(q.lastError()) + QStringLiteral(" (em: ") + linha +
+                       QLatin1Char(')'));
         }
     }
 }

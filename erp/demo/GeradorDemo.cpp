@@ -1,6 +1,7 @@
 #include "erp/demo/GeradorDemo.h"
 
 #include "base/Erros.h"
+#include "erp/MensagemBanco.h"
 #include "erp/criacao/CriacaoArquivo.h"
 
 #include <QSqlError>
@@ -179,7 +180,7 @@ private:
                             colunas_.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ") +
                             QStringList(linhas, linha).join(QStringLiteral(", "));
         if (!query.prepare(sql)) {
-            throw Erro(tabela_ + QStringLiteral(": ") + query.lastError().text());
+            throw Erro(tabela_ + QStringLiteral(": ") + mensagemDe(query.lastError()));
         }
     }
 
@@ -188,7 +189,7 @@ private:
             query.addBindValue(v);
         }
         if (!query.exec()) {
-            throw Erro(tabela_ + QStringLiteral(": ") + query.lastError().text());
+            throw Erro(tabela_ + QStringLiteral(": ") + mensagemDe(query.lastError()));
         }
         pendentes_.clear();
     }
@@ -534,7 +535,7 @@ void gerarDadosDemoNaTransacao(QSqlDatabase banco, int escala, const AvisoProgre
     QSqlQuery analise(banco);
     const bool sqlite = banco.driverName() == QLatin1String("QSQLITE");
     if (!analise.exec(sqlite ? QStringLiteral("ANALYZE main") : QStringLiteral("ANALYZE"))) {
-        throw Erro(analise.lastError().text());
+        throw Erro(mensagemDe(analise.lastError()));
     }
     if (progresso) {
         progresso(faseEstatisticas, 1, 1);

@@ -116,6 +116,13 @@ void sysdate(sqlite3_context* c, int, sqlite3_value**) {
     ConsultaInterna q(c, "SELECT deslocamento_segundos FROM relogio");
     const qint64 deslocamento = q.proxima() ? sqlite3_column_int64(q.comando(), 0) : 0;
     const QDateTime agora = QDateTime::currentDateTime().addSecs(deslocamento);
+    // A clock moved beyond the years of four digits is the server's fault, said as such.
+    if (!agora.isValid() || agora.date().year() < 1 || agora.date().year() > 9999) {
+        const QByteArray erro = "SYSDATE fora do intervalo (deslocamento de " +
+                                QByteArray::number(deslocamento) + " s)";
+        sqlite3_result_error(c, erro.constData(), static_cast<int>(erro.size()));
+        return;
+    }
     resultadoTexto(c, agora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 

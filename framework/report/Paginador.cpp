@@ -1,5 +1,6 @@
 #include "framework/report/Paginador.h"
 
+#include "base/TextoVisivel.h"
 #include "framework/report/Medidas.h"
 
 #include <algorithm>
@@ -83,7 +84,9 @@ private:
             return e.texto;
         case TipoElemento::TextoDados:
         case TipoElemento::MemoDados:
-            return dados ? formatarValor(dados->campo(e.campo), e.formato, d_.formatoData)
+            // A control or bidi mark in the data must not hide or reorder what is printed.
+            return dados ? textoVisivel(
+                               formatarValor(dados->campo(e.campo), e.formato, d_.formatoData))
                          : QString();
         case TipoElemento::DataHora:
             return momento_.toString(e.formato.isEmpty() ? d_.formatoData : e.formato);

@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -93,7 +94,10 @@ private Q_SLOTS:
     void recusaPasta();
     void linkEmPastaCompartilhada_data();
     void linkEmPastaCompartilhada();
+    void especialEmPastaCompartilhada_data();
+    void especialEmPastaCompartilhada();
     void substituiArquivoComumInteiro();
+    void pastaSemEscritaNomeada();
     void saidaPadraoPorProc();
     void falhaDeGravacaoDizACausa_data();
     void falhaDeGravacaoDizACausa();
@@ -201,6 +205,56 @@ void TstArquivoSaida::linkEmPastaCompartilhada() {
     QCOMPARE(ler(alvo), segue ? QByteArray("pela pasta") : QByteArray());
 }
 
+// Another user's FIFO in /tmp would hand the whole report to that user: in a sticky shared folder
+// a FIFO or a device is used only when it is the caller's or the folder owner's.
+void TstArquivoSaida::especialEmPastaCompartilhada_data() {
+    QTest::addColumn<bool>("fifo"); // false: a character device (null)
+    QTest::addColumn<bool>("pegajosa");
+    QTest::addColumn<bool>("deOutro");
+    QTest::addColumn<bool>("usado");
+    QTest::newRow("fifo de outro em pasta pegajosa") << true << true << true << false;
+    QTest::newRow("fifo próprio em pasta pegajosa") << true << true << false << true;
+    QTest::newRow("fifo de outro em pasta comum") << true << false << true << true;
+    QTest::newRow("dispositivo de outro em pasta pegajosa") << false << true << true << false;
+}
+
+void TstArquivoSaida::especialEmPastaCompartilhada() {
+    QFETCH(bool, fifo);
+    QFETCH(bool, pegajosa);
+    QFETCH(bool, deOutro);
+    QFETCH(bool, usado);
+    if ((deOutro || !fifo) && ::geteuid() != 0)
+        QSKIP("another user's FIFO and device nodes can only be made by root");
+    QTemporaryDir raiz;
+    const QString compartilhada = raiz.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkdir(compartilhada));
+    QCOMPARE(::chmod(QFile::encodeName(compartilhada).constData(), pegajosa ? 01777 : 0777), 0);
+    const QString caminho = compartilhada + QStringLiteral("/r.json");
+    const QByteArray nome = QFile::encodeName(caminho);
+    if (fifo)
+        QCOMPARE(::mkfifo(nome.constData(), 0666), 0);
+    else
+        QCOMPARE(::mknod(nome.constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    if (deOutro)
+        QCOMPARE(::chown(nome.constData(), outroUsuario, outroUsuario), 0);
+    // The other user reads already: without the rule the report would go to them.
+    const int leitor = fifo ? ::open(nome.constData(), O_RDONLY | O_NONBLOCK) : -1;
+    QString erro;
+    const bool gravou = gravar(caminho, "relatório", &erro);
+    char recebido[64] = {};
+    const ssize_t lidos = leitor >= 0 ? ::read(leitor, recebido, sizeof recebido) : 0;
+    if (leitor >= 0)
+        ::close(leitor);
+    QVERIFY2(gravou == usado, qPrintable(erro));
+    if (fifo)
+        QCOMPARE(QByteArray(recebido, int(qMax<ssize_t>(lidos, 0))),
+                 usado ? QByteArray("relatório") : QByteArray());
+    if (!usado)
+        QVERIFY2(erro.contains(QStringLiteral("outro usuário")) && !erro.contains(u'\n'),
+                 qPrintable(erro));
+    QCOMPARE(tipo(caminho), fifo ? mode_t(S_IFIFO) : mode_t(S_IFCHR));
+}
+
 void TstArquivoSaida::substituiArquivoComumInteiro() {
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath(QStringLiteral("saida.csv"));
@@ -215,6 +269,48 @@ void TstArquivoSaida::substituiArquivoComumInteiro() {
              QStringList{QStringLiteral("saida.csv")});
     QVERIFY(gravar(caminho, "novo"));
     QCOMPARE(ler(caminho), QByteArray("novo"));
+}
+
+// A file is replaced through a new file beside it: when the folder refuses that, the message
+// names the folder, not the file the caller may well be allowed to write.
+void TstArquivoSaida::pastaSemEscritaNomeada() {
+    QTemporaryDir raiz;
+    const QString pasta = raiz.filePath(QStringLiteral("relatorios"));
+    QVERIFY(QDir().mkdir(pasta));
+    const QString caminho = pasta + QStringLiteral("/r213.csv");
+    QVERIFY(gravar(caminho, "antigo"));
+    QCOMPARE(::chmod(QFile::encodeName(caminho).constData(), 0666), 0);
+    QCOMPARE(::chmod(QFile::encodeName(raiz.path()).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(pasta).constData(), 0555), 0);
+    // Root writes anywhere: the write is tried by another user in a child process.
+    int tubo[2];
+    QCOMPARE(::pipe(tubo), 0);
+    const bool comoRoot = ::geteuid() == 0;
+    const pid_t filho = comoRoot ? ::fork() : 0;
+    if (filho == 0) {
+        QString erro;
+        const bool trocou =
+            !comoRoot || (::setgid(outroUsuario) == 0 && ::setuid(outroUsuario) == 0);
+        const QByteArray texto = !trocou                          ? QByteArray("sem setuid")
+                                 : gravar(caminho, "novo", &erro) ? QByteArray("gravou")
+                                                                  : erro.toUtf8();
+        (void)!::write(tubo[1], texto.constData(), size_t(texto.size()));
+        if (comoRoot)
+            ::_exit(0);
+    }
+    ::close(tubo[1]);
+    if (filho > 0)
+        ::waitpid(filho, nullptr, 0);
+    QByteArray recebido;
+    char bloco[512];
+    for (ssize_t n; (n = ::read(tubo[0], bloco, sizeof bloco)) > 0;)
+        recebido.append(bloco, n);
+    ::close(tubo[0]);
+    ::chmod(QFile::encodeName(pasta).constData(), 0755);
+    const QString erro = QString::fromUtf8(recebido);
+    QVERIFY2(erro.contains(QStringLiteral("a pasta %1 não permite criar arquivos").arg(pasta)),
+             qPrintable(erro));
+    QCOMPARE(ler(caminho), QByteArray("antigo"));
 }
 
 void TstArquivoSaida::saidaPadraoPorProc() {

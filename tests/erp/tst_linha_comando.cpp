@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void criacaoSqliteTudoOuNada();
     void senhasForaDoLogDoServidor();
     void demoSemRestos();
+    void criacaoInterrompida_data();
+    void criacaoInterrompida();
     void saidaPadraoComFalha_data();
     void saidaPadraoComFalha();
     void pastaDeExecucaoPrivada_data();
@@ -308,6 +311,45 @@ void TstLinhaComando::demoSemRestos() {
     QCOMPARE(permissoes(pasta.filePath("demo/login.txt")), mode_t(0600));
     QVERIFY(QFileInfo(pasta.filePath("a.pdf")).size() > 0);
     QVERIFY(QFileInfo(pasta.filePath("b.pdf")).size() > 0);
+}
+
+// Ctrl-C or SIGTERM in the middle of a creation leaves nothing; after SIGKILL, which nobody can
+// catch, the next creation removes the temporary files and the lock the killed one left.
+void TstLinhaComando::criacaoInterrompida_data() {
+    QTest::addColumn<int>("sinal");
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGKILL") << int(SIGKILL);
+}
+
+void TstLinhaComando::criacaoInterrompida() {
+    QFETCH(int, sinal);
+    QTemporaryDir pasta;
+    QProcess criacao;
+    criacao.setProcessEnvironment(ambiente_);
+    criacao.setWorkingDirectory(pasta.path());
+    criacao.start(PE_PREEMBARQUE, {"db", "create", "--server", "sqlite:erp.sqlite", "--demo"});
+    QVERIFY(criacao.waitForStarted());
+    // Interrupted once its temporary file holds data.
+    const auto provisorios = [&pasta] {
+        return QDir(pasta.path()).entryList({".erp.sqlite.*"}, QDir::Files | QDir::Hidden);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(provisorios().size() >= 2, 60000); // the file and its -wal
+    QCOMPARE(::kill(pid_t(criacao.processId()), sinal), 0);
+    QVERIFY(criacao.waitForFinished(60000));
+    QCOMPARE(criacao.exitStatus(), QProcess::CrashExit);
+    if (sinal != SIGKILL)
+        QCOMPARE(conteudo(pasta.path()), QStringList());
+    else
+        QVERIFY(!provisorios().isEmpty());
+
+    QProcess depois;
+    depois.setProcessEnvironment(ambiente_);
+    depois.setWorkingDirectory(pasta.path());
+    depois.start(PE_PREEMBARQUE, {"db", "create", "--server", "sqlite:erp.sqlite"});
+    QVERIFY(depois.waitForFinished(120000));
+    QVERIFY2(depois.exitCode() == 0, depois.readAllStandardError().constData());
+    QCOMPARE(conteudo(pasta.path()), QStringList{"erp.sqlite"});
 }
 
 // What the program writes on a standard output that fails is an error, not a silent success.

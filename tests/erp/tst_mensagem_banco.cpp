@@ -3,7 +3,14 @@
 
 #include "erp/MensagemBanco.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TstMensagemBanco : public QObject {
     Q_OBJECT
@@ -33,6 +40,60 @@ private Q_SLOTS:
         QFETCH(QString, servidor);
         QFETCH(QString, esperada);
         QCOMPARE(pe::mensagemDe(QSqlError(driver, servidor, QSqlError::StatementError)), esperada);
+    }
+
+    // SQLite's "attempt to write a readonly database" for a report that only reads: the cause is
+    // the folder, where SQLite must create its -wal and -shm files. Root may write anywhere, so
+    // the folder is judged by another user in a child process.
+    void causaDaPasta_data() {
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<bool>("pastaGravavel");
+        QTest::addColumn<bool>("nomeada");
+        QTest::newRow("somente leitura") << "attempt to write a readonly database" << false << true;
+        QTest::newRow("abertura") << "unable to open database file" << false << true;
+        QTest::newRow("e/s") << "disk I/O error" << false << true;
+        QTest::newRow("pasta gravável") << "disk I/O error" << true << false;
+        QTest::newRow("outra falha") << "no such table: lote" << false << false;
+    }
+    void causaDaPasta() {
+        QFETCH(QString, mensagem);
+        QFETCH(bool, pastaGravavel);
+        QFETCH(bool, nomeada);
+        QTemporaryDir raiz;
+        const QString pasta = raiz.filePath("dados");
+        QVERIFY(QDir().mkdir(pasta));
+        QCOMPARE(::chmod(QFile::encodeName(raiz.path()).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(pasta).constData(), pastaGravavel ? 0777 : 0555), 0);
+        const QString arquivo = pasta + "/erp.sqlite";
+        int tubo[2];
+        QCOMPARE(::pipe(tubo), 0);
+        const bool comoRoot = ::geteuid() == 0;
+        const pid_t filho = comoRoot ? ::fork() : 0;
+        if (filho == 0) {
+            const bool trocou = !comoRoot || (::setgid(65534) == 0 && ::setuid(65534) == 0);
+            const QByteArray texto =
+                trocou ? pe::comCausaDaPasta(mensagem, arquivo).toUtf8() : "sem setuid";
+            (void)!::write(tubo[1], texto.constData(), size_t(texto.size()));
+            if (comoRoot)
+                ::_exit(0);
+        }
+        ::close(tubo[1]);
+        if (filho > 0)
+            ::waitpid(filho, nullptr, 0);
+        QByteArray lido;
+        char bloco[512];
+        for (ssize_t n; (n = ::read(tubo[0], bloco, sizeof bloco)) > 0;)
+            lido.append(bloco, n);
+        ::close(tubo[0]);
+        ::chmod(QFile::encodeName(pasta).constData(), 0755);
+        const QString texto = QString::fromUtf8(lido);
+        if (!nomeada) {
+            QCOMPARE(texto, mensagem);
+            return;
+        }
+        QVERIFY2(texto.contains(pasta + " do banco de dados não permite gravação") &&
+                     texto.contains("-wal") && texto.contains(mensagem),
+                 qPrintable(texto));
     }
 };
 

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void loginDigitado_data() { pe::teste::adicionarDialetos(); }
     void loginDigitado();
     void versaoNaBarraDeStatus();
+    void senhaDoEndereco();
 };
 
 namespace {
@@ -104,6 +105,34 @@ void TstErpHost::versaoNaBarraDeStatus() {
     QVERIFY(janela.statusBar()->isAncestorOf(versao));
     QVERIFY(versao->isVisible());
     QCOMPARE(versao->text(), QStringLiteral("preembarque " PE_VERSAO));
+}
+
+// An address that carries its password shows it nowhere: not in the Servidor field, not in the
+// status bar, not in the module's error; the password moves to the masked field and still
+// reaches the module.
+void TstErpHost::senhaDoEndereco() {
+    JanelaHospedeiro janela(QStringLiteral(PE_MODULO_SO));
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    janela.preencherLogin("SERVER NAME=postgresql://DEMO:s3gr%40do@127.0.0.1:1/erp\r\n"
+                          "USER NAME=DEMO\r\n");
+    QCOMPARE(filho<QLineEdit>(janela, "servidor")->text(),
+             QStringLiteral("postgresql://DEMO@127.0.0.1:1/erp"));
+    QCOMPARE(filho<QLineEdit>(janela, "senha")->text(), QStringLiteral("s3gr@do"));
+
+    digitar(janela, "servidor", QStringLiteral("postgresql://DEMO:outra@127.0.0.1:1/erp"));
+    pe::teste::CapturaErro captura;
+    QTest::mouseClick(filho<QPushButton>(janela, "conectar"), Qt::LeftButton);
+    const QByteArray erros = captura.texto();
+    QCOMPARE(erros.count('\n'), 1);
+    const QString situacao = filho<QLabel>(janela, "situacao")->text();
+    for (const QString& texto :
+         {QString::fromUtf8(erros), situacao, filho<QLineEdit>(janela, "servidor")->text()}) {
+        QVERIFY2(!texto.contains(QLatin1String("outra")), qPrintable(texto));
+        QVERIFY2(!texto.contains(QLatin1String("s3gr")), qPrintable(texto));
+    }
+    QVERIFY2(situacao.contains(QLatin1String("postgresql://DEMO@127.0.0.1:1/erp")),
+             qPrintable(situacao));
 }
 
 QTEST_MAIN(TstErpHost)

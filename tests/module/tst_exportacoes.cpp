@@ -39,8 +39,8 @@ private Q_SLOTS:
     void loginErradoNaoMostraSenha();
     void erroDoServidorNaoEscapa_data() { teste::adicionarDialetos(); }
     void erroDoServidorNaoEscapa();
-    void empresaForaDoIntervalo_data();
-    void empresaForaDoIntervalo();
+    void empresaInvalida_data();
+    void empresaInvalida();
     void libExitLiberaERecusa();
 
 private:
@@ -206,7 +206,7 @@ void TstExportacoes::erroDoServidorNaoEscapa() {
     QCOMPARE(erros_.size(), 1);
 }
 
-void TstExportacoes::empresaForaDoIntervalo_data() {
+void TstExportacoes::empresaInvalida_data() {
     teste::adicionarColunaDialeto();
     QTest::addColumn<QString>("empresaLogin"); // DEFAULT COMPANY; empty: 12, then SetEmpresa
     QTest::addColumn<double>("codigo");        // for SetEmpresa
@@ -219,18 +219,25 @@ void TstExportacoes::empresaForaDoIntervalo_data() {
         QTest::addRow("%s login -1e308", nome) << dialeto << "-1e308" << 0.0 << 0;
         QTest::addRow("%s login 2^31", nome) << dialeto << "2147483648" << 0.0 << 0;
         QTest::addRow("%s login inf", nome) << dialeto << "inf" << 0.0 << 0;
+        // Nobody chose company 2 or 0 for these.
+        QTest::addRow("%s login 1,5", nome) << dialeto << "1,5" << 0.0 << 0;
+        QTest::addRow("%s login 1.5", nome) << dialeto << "1.5" << 0.0 << 0;
+        QTest::addRow("%s login doze", nome) << dialeto << "doze" << 0.0 << 0;
+        QTest::addRow("%s login espaço", nome) << dialeto << " 12" << 0.0 << 0;
         // A refused SetEmpresa keeps the company the session had.
         QTest::addRow("%s SetEmpresa 1e308", nome) << dialeto << "" << 1e308 << 12;
         QTest::addRow("%s SetEmpresa 2^31 - 0,5", nome) << dialeto << "" << 2147483647.5 << 12;
         QTest::addRow("%s SetEmpresa infinito", nome) << dialeto << "" << infinito << 12;
+        QTest::addRow("%s SetEmpresa 0,4", nome) << dialeto << "" << 0.4 << 12;
+        QTest::addRow("%s SetEmpresa 7,5", nome) << dialeto << "" << 7.5 << 12;
         QTest::addRow("%s SetEmpresa nan", nome)
             << dialeto << "" << std::numeric_limits<double>::quiet_NaN() << 12;
     }
 }
 
-// A code beyond what a company code can be is refused with a message, never turned into some
-// other company (1e308 read back as -2147483648).
-void TstExportacoes::empresaForaDoIntervalo() {
+// A code that no company code can be (a fraction, beyond 32 bits, no number) is refused in one
+// line, never turned into some other company (1e308 read back as -2147483648, 1,5 as 2).
+void TstExportacoes::empresaInvalida() {
     QFETCH(Dialeto, dialeto);
     QFETCH(QString, empresaLogin);
     QFETCH(double, codigo);
@@ -245,7 +252,7 @@ void TstExportacoes::empresaForaDoIntervalo() {
         DBSyncXE(0, 0, banco.login(empresaLogin).constData());
     }
     QCOMPARE(erros_.size(), 1);
-    QVERIFY2(erros_.first().contains(QStringLiteral("fora do intervalo")),
+    QVERIFY2(erros_.first().contains(QStringLiteral("Código de empresa inválido")),
              qPrintable(erros_.first()));
     QCOMPARE(GetEmpresaAtual(), esperada);
 }

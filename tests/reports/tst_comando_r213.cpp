@@ -143,7 +143,18 @@ void TstComandoR213::entradaInvalida_data() {
         << QStringList{"--empresa", "1", "--data", "2026-12-12", "--destino", "10"}
         << "data inválida" << 2;
     QTest::newRow("empresa nao numerica")
-        << (QStringList{"--empresa", "um", "--destino", "10"} + dia) << "--empresa não é" << 2;
+        << (QStringList{"--empresa", "um", "--destino", "10"} + dia) << "--empresa" << 2;
+    // Values that would run and find nothing, or another shipment than the one asked for.
+    QTest::newRow("empresa fracionaria")
+        << (QStringList{"--empresa", "1,5", "--destino", "10"} + dia) << "--empresa" << 2;
+    QTest::newRow("ano negativo") << QStringList{"--empresa",   "1",         "--data",
+                                                 "04/12/-2026", "--destino", "10"}
+                                  << "data inválida" << 2;
+    QTest::newRow("pedido negativo")
+        << (QStringList{"--empresa", "1", "--destino", "10", "--pedido", "-1"} + dia) << "--pedido"
+        << 2;
+    QTest::newRow("destino com sinal")
+        << (QStringList{"--empresa", "1", "--destino", "+10"} + dia) << "--destino" << 2;
     QTest::newRow("banco inacessivel")
         << (QStringList{"--empresa", "1", "--destino", "10", "--servidor-ausente"} + dia)
         << "erp.sqlite" << 1;

@@ -2,6 +2,8 @@
 
 #include "reports/ExportaR213.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTest>
 
 using pe::r213::Linha;
@@ -26,6 +28,7 @@ class TstExportaR213 : public QObject {
 private Q_SLOTS:
     void celulaCsv_data();
     void celulaCsv();
+    void textoJson();
 };
 
 void TstExportaR213::celulaCsv_data() {
@@ -46,12 +49,26 @@ void TstExportaR213::celulaCsv_data() {
     QTest::newRow("texto comum") << QVariant("Picanha") << "Picanha";
     QTest::newRow("sinal no meio") << QVariant("A=B") << "A=B";
     QTest::newRow("vazio") << QVariant(QString()) << "";
+    // Controls and bidi marks are shown, never written raw.
+    QTest::newRow("nul") << QVariant(QString::fromUtf16(u"A\0B", 3)) << "A\uFFFDB";
+    QTest::newRow("sobreposição rtl") << QVariant("PICANHA \u202E1234") << "PICANHA \uFFFD1234";
+    QTest::newRow("tabulação no meio") << QVariant("A\tB") << "A\tB";
 }
 
 void TstExportaR213::celulaCsv() {
     QFETCH(QVariant, valor);
     QFETCH(QString, esperado);
     QCOMPARE(::celulaCsv(valor), esperado);
+}
+
+// The JSON escapes controls by itself, but would carry a bidi override as it is.
+void TstExportaR213::textoJson() {
+    LinhaImpressa linha;
+    linha.mestre.acrescentar(QStringLiteral("PRODUTO"), QStringLiteral("PICANHA \u202E1234"));
+    const QJsonObject grupo =
+        pe::r213::paraJson({linha}).object().value("grupos").toArray().first().toObject();
+    QCOMPARE(grupo.value("mestre").toObject().value("PRODUTO").toString(),
+             QStringLiteral("PICANHA \uFFFD1234"));
 }
 
 QTEST_GUILESS_MAIN(TstExportaR213)

@@ -10,11 +10,13 @@
 #include <QDateTime>
 #include <QImage>
 #include <QLocale>
+
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QUrl>
+#include <ctime>
 
 #include <libpq-fe.h>
 
@@ -99,6 +101,10 @@ private Q_SLOTS:
     void credenciaisFechadasASessao();
     void relogioForaDoFusoDaSessao_data();
     void relogioForaDoFusoDaSessao();
+    void relogioEmOutroFuso_data();
+    void relogioEmOutroFuso();
+    void relogioAbsurdo_data() { pe::teste::adicionarDialetos(); }
+    void relogioAbsurdo();
     void papelNaoSobreviveATransacao_data();
     void papelNaoSobreviveATransacao();
 };
@@ -106,31 +112,24 @@ private Q_SLOTS:
 void TstSessao::empresaPadrao_data() {
     pe::teste::adicionarColunaDialeto();
     QTest::addColumn<QString>("texto");
-    QTest::addColumn<QLocale>("local");
     QTest::addColumn<double>("esperada");
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    const QLocale eua(QLocale::English, QLocale::UnitedStates);
     for (const auto& [nome, dialeto] :
          {std::pair{"sqlite", Dialeto::Sqlite}, std::pair{"postgres", Dialeto::Postgres}}) {
-        QTest::addRow("%s 12", nome) << dialeto << "12" << brasil << 12.0;
-        QTest::addRow("%s absent", nome) << dialeto << QString() << brasil << 0.0;
-        QTest::addRow("%s 12,5 decimal comma", nome) << dialeto << "12,5" << brasil << 12.5;
-        QTest::addRow("%s 12,5 decimal point", nome) << dialeto << "12,5" << eua << 0.0;
-        QTest::addRow("%s not a number", nome) << dialeto << "doze" << brasil << 0.0;
+        QTest::addRow("%s 12", nome) << dialeto << "12" << 12.0;
+        QTest::addRow("%s 012", nome) << dialeto << "012" << 12.0;
+        QTest::addRow("%s absent", nome) << dialeto << QString() << 0.0;
     }
 }
 
+// Whatever the locale, a whole number selects that company (a value that is no whole number is
+// refused, see the exports' tests).
 void TstSessao::empresaPadrao() {
     QFETCH(Dialeto, dialeto);
     QFETCH(QString, texto);
-    QFETCH(QLocale, local);
     QFETCH(double, esperada);
     PE_EXIGIR_DIALETO(dialeto);
-    const QLocale anterior;
-    QLocale::setDefault(local);
     SessaoTeste s(dialeto);
     s.abrir(texto);
-    QLocale::setDefault(anterior);
     QCOMPARE(umValor(s.global.DBXConnection(), empresaSql(dialeto)).toDouble(), esperada);
     QCOMPARE(pe::GetEmpresaAtual(), static_cast<int>(esperada));
 }
@@ -200,11 +199,27 @@ void TstSessao::conexaoPerdidaReabre() {
     } catch (const pe::ErroBanco& e) {
         mensagem = e.mensagem();
     }
-    QVERIFY2(mensagem.contains(QStringLiteral("perdida")), qPrintable(mensagem));
+    QVERIFY2(mensagem.contains(QStringLiteral("perdida")) &&
+                 mensagem.contains(QStringLiteral("reaberta no próximo uso")),
+             qPrintable(mensagem));
     QVERIFY(!mensagem.contains(QLatin1Char('\n')));
 
     QCOMPARE(pe::GetEmpresaAtual(), 12);
     QVERIFY(umValor(c, "SELECT pg_backend_pid()").toString() != processo);
+    // A one-shot command promises no reopening it will never make.
+    pe::Conexao::anunciarReabertura(false);
+    s.banco.executar("SELECT pg_terminate_backend(" +
+                     umValor(c, "SELECT pg_backend_pid()").toString() + ", 10000)");
+    mensagem.clear();
+    try {
+        pe::GetEmpresaAtual();
+    } catch (const pe::ErroBanco& e) {
+        mensagem = e.mensagem();
+    }
+    pe::Conexao::anunciarReabertura(true);
+    QVERIFY2(mensagem.contains(QStringLiteral("perdida")) && !mensagem.contains("reaberta"),
+             qPrintable(mensagem));
+    QCOMPARE(pe::GetEmpresaAtual(), 12);
     QCOMPARE(umValor(c, "SELECT razao_social FROM norva_fis.empresa").toString(), "X");
     QCOMPARE(umValor(c, "SELECT to_char(0.5) FROM dual").toString(), ",5");
 }
@@ -515,6 +530,75 @@ void TstSessao::relogioForaDoFusoDaSessao() {
     const double local = pe::paraDiasDelphi(QDateTime::currentDateTime());
     QVERIFY2(qAbs(local - servidor) < 10.0 / 86400,
              qPrintable(QString("%1 hours apart").arg((servidor - local) * 24)));
+}
+
+// A plant's workstation in another time zone than the central server: both clocks right, the
+// instants agree; a server wall clock in the workstation's skipped hour is still read.
+void TstSessao::relogioEmOutroFuso_data() {
+    QTest::addColumn<QByteArray>("fuso");
+    QTest::addColumn<QDateTime>("paredeDoServidor"); // invalid: the server's clock is right
+    QTest::newRow("Cuiabá") << QByteArray("America/Cuiaba") << QDateTime();
+    QTest::newRow("Rio Branco") << QByteArray("America/Rio_Branco") << QDateTime();
+    QTest::newRow("hora pulada em Nova York")
+        << QByteArray("America/New_York") << QDateTime(QDate(2027, 3, 14), QTime(2, 30), Qt::UTC);
+}
+
+void TstSessao::relogioEmOutroFuso() {
+    QFETCH(QByteArray, fuso);
+    QFETCH(QDateTime, paredeDoServidor);
+    PE_EXIGIR_DIALETO(Dialeto::Postgres);
+    SessaoTeste s(Dialeto::Postgres);
+    s.abrir();
+    pe::Conexao& c = s.global.DBXConnection();
+    if (paredeDoServidor.isValid())
+        s.banco.deslocarRelogio(umValor(c, "SELECT round(extract(epoch FROM (timestamp '" +
+                                               paredeDoServidor.toString("yyyy-MM-dd HH:mm:ss") +
+                                               "' AT TIME ZONE current_setting('log_timezone')) - "
+                                               "statement_timestamp()))")
+                                    .toLongLong());
+    const QByteArray antes = qgetenv("TZ");
+    qputenv("TZ", fuso);
+    ::tzset();
+    double parede = 0;
+    QDateTime instante;
+    QString erro;
+    try {
+        parede = pe::GetDataHoraServidor();
+        instante = pe::GetInstanteServidor();
+    } catch (const pe::Erro& e) {
+        erro = e.mensagem();
+    }
+    const QDateTime agora = QDateTime::currentDateTimeUtc();
+    if (antes.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", antes);
+    ::tzset();
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
+    if (paredeDoServidor.isValid()) {
+        QVERIFY2(qAbs(parede - pe::paraDiasDelphi(paredeDoServidor)) < 10.0 / 86400,
+                 qPrintable(pe::deDiasDelphi(parede).toString(Qt::ISODate)));
+        return;
+    }
+    QVERIFY2(qAbs(instante.secsTo(agora)) < 10, qPrintable(instante.toString(Qt::ISODate)));
+}
+
+// A clock moved beyond four-digit years is an error that names what the server said.
+void TstSessao::relogioAbsurdo() {
+    QFETCH(Dialeto, dialeto);
+    PE_EXIGIR_DIALETO(dialeto);
+    SessaoTeste s(dialeto);
+    s.abrir();
+    s.banco.deslocarRelogio(400000000000);
+    QString erro;
+    try {
+        pe::GetDataHoraServidor();
+    } catch (const pe::Erro& e) {
+        erro = e.mensagem();
+    }
+    const QString esperado =
+        dialeto == Dialeto::Sqlite ? "deslocamento de 400000000000 s" : "inválidas: \"1";
+    QVERIFY2(erro.contains(esperado) && !erro.contains(u'\n'), qPrintable(erro));
 }
 
 // A login user who knows the role password and calls the server's activation directly, without

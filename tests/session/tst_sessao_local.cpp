@@ -5,8 +5,10 @@
 #include "session/Configuracao.h"
 #include "session/Global_Library.h"
 #include "session/LogNotificacao.h"
+#include "session/LoginConexao.h"
 #include "session/Lookups.h"
 #include "session/MapeamentoTipos.h"
+#include "session/TextoLogin.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -17,6 +19,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +67,11 @@ private Q_SLOTS:
     void configuracao();
     void configuracaoProtegida_data();
     void configuracaoProtegida();
+    void valorComoEscrito_data();
+    void valorComoEscrito();
+    void configuracaoQueNaoSeLe();
+    void caminhoDaConfiguracao_data();
+    void caminhoDaConfiguracao();
     void logBlocoDoDia();
     void logNomesDosArquivos();
     void logSeparadoresDoLocal();
@@ -143,8 +154,20 @@ void TstSessaoLocal::semBancoInformado() {
         g.DBXConnection().abrir();
         QFAIL("a session without a database opened");
     } catch (const pe::Erro& e) {
-        QVERIFY2(e.mensagem().contains("PREEMBARQUE_DEFAULT_DATABASE"), qPrintable(e.mensagem()));
+        QVERIFY2(e.mensagem().contains("SERVER NAME") &&
+                     e.mensagem().contains("PREEMBARQUE_DEFAULT_DATABASE"),
+                 qPrintable(e.mensagem()));
     }
+    // A login without SERVER NAME takes the default the message above points at.
+    pe::aplicarLogin(pe::lerTextoLogin("USER NAME=u\r\nPASSWORD=p\r\n"), g.DBXConnection());
+    qputenv("PREEMBARQUE_DEFAULT_DATABASE", "sqlite:/nao-existe/padrao.sqlite");
+    try {
+        g.DBXConnection().abrir();
+        QFAIL("a missing default database opened");
+    } catch (const pe::Erro& e) {
+        QVERIFY2(e.mensagem().contains("/nao-existe/padrao.sqlite"), qPrintable(e.mensagem()));
+    }
+    qunsetenv("PREEMBARQUE_DEFAULT_DATABASE");
     // An Oracle connect identifier needs a driver this Qt does not have: the message names it.
     g.DBXConnection().definirParametro("Database", "//db:1521/ERP");
     try {
@@ -268,6 +291,121 @@ void TstSessaoLocal::configuracaoProtegida() {
     QCOMPARE(pe::Configuracao::senhaPapel(), "DO_AMBIENTE");
     qunsetenv("PREEMBARQUE_ROLE_PASSWORD");
     qunsetenv("PREEMBARQUE_CONFIG");
+}
+
+// A password is whatever follows "=" on its line: nothing in it starts a comment, splits a
+// list, or is unquoted, unescaped or trimmed.
+void TstSessaoLocal::valorComoEscrito_data() {
+    QTest::addColumn<QByteArray>("arquivo");
+    QTest::addColumn<QString>("esperado");
+    const QByteArray antes = "; comentário\n[offline]\nsenha=outra\n\n[papel]\n";
+    QTest::newRow("ponto e vírgula") << antes + "senha=abc;def\n"
+                                     << "abc;def";
+    QTest::newRow("vírgula") << antes + "senha=abc,def\n"
+                             << "abc,def";
+    QTest::newRow("espaço no início e no fim") << antes + "senha= abc \n"
+                                               << " abc ";
+    QTest::newRow("aspas") << antes + "senha=\"abc\"\n"
+                           << "\"abc\"";
+    QTest::newRow("barras invertidas") << antes + "senha=a\\b\\n\n"
+                                       << "a\\b\\n";
+    QTest::newRow("sinal de igual") << antes + "senha==a=b\n"
+                                    << "=a=b";
+    QTest::newRow("cerquilha") << antes + "senha=#abc\n"
+                               << "#abc";
+    QTest::newRow("fim de linha crlf") << antes + "senha=abc\r\n"
+                                       << "abc";
+    QTest::newRow("utf-8") << antes + "senha=a\xc3\xa7"
+                                      "a\xc3\xad\n"
+                           << "açaí";
+    QTest::newRow("espaços em volta do nome") << antes + "  senha =x\n"
+                                              << "x";
+    QTest::newRow("só em outro grupo") << QByteArray("[offline]\nsenha=outra\n") << "";
+}
+
+void TstSessaoLocal::valorComoEscrito() {
+    QFETCH(QByteArray, arquivo);
+    QFETCH(QString, esperado);
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath("preembarque.ini");
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(arquivo) == arquivo.size());
+    f.close();
+    QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    qputenv("PREEMBARQUE_CONFIG", QFile::encodeName(caminho));
+    qunsetenv("PREEMBARQUE_ROLE_PASSWORD");
+    const QString lido = pe::Configuracao::valor("papel/senha", "PREEMBARQUE_ROLE_PASSWORD");
+    qunsetenv("PREEMBARQUE_CONFIG");
+    QCOMPARE(lido, esperado);
+}
+
+// A settings path that cannot be read says why, never "chmod 600" for a folder nor "not
+// defined" for a file that is there.
+void TstSessaoLocal::configuracaoQueNaoSeLe() {
+    QTemporaryDir pasta;
+    qunsetenv("PREEMBARQUE_ROLE_PASSWORD");
+    const auto mensagem = [] {
+        try {
+            pe::Configuracao::senhaPapel();
+        } catch (const pe::Erro& e) {
+            return e.mensagem();
+        }
+        return QString();
+    };
+    qputenv("PREEMBARQUE_CONFIG", QFile::encodeName(pasta.path()));
+    QString texto = mensagem();
+    QVERIFY2(texto.contains("é uma pasta") && !texto.contains("chmod"), qPrintable(texto));
+    if (::geteuid() != 0) {
+        const QString caminho = pasta.filePath("preembarque.ini");
+        QFile f(caminho);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("[papel]\nsenha=x\n") > 0);
+        f.close();
+        QCOMPARE(::chmod(QFile::encodeName(caminho).constData(), 0), 0);
+        qputenv("PREEMBARQUE_CONFIG", QFile::encodeName(caminho));
+        texto = mensagem();
+        QVERIFY2(texto.contains(QString::fromLocal8Bit(std::strerror(EACCES))), qPrintable(texto));
+    }
+    qunsetenv("PREEMBARQUE_CONFIG");
+}
+
+// The XDG rule: a relative XDG_CONFIG_HOME is ignored (settings must not depend on the current
+// folder), and without HOME the home folder comes from the password database.
+void TstSessaoLocal::caminhoDaConfiguracao_data() {
+    QTest::addColumn<QByteArray>("home");   // null: unset
+    QTest::addColumn<QByteArray>("config"); // null: unset
+    QTest::addColumn<QString>("esperado");  // "~": the password database's home
+    QTest::newRow("XDG_CONFIG_HOME")
+        << QByteArray("/home/u") << QByteArray("/etc/x") << "/etc/x/preembarque/preembarque.ini";
+    QTest::newRow("relativo") << QByteArray("/home/u") << QByteArray("cfg")
+                              << "/home/u/.config/preembarque/preembarque.ini";
+    QTest::newRow("sem nada") << QByteArray("/home/u") << QByteArray()
+                              << "/home/u/.config/preembarque/preembarque.ini";
+    QTest::newRow("sem HOME") << QByteArray() << QByteArray()
+                              << "~/.config/preembarque/preembarque.ini";
+    QTest::newRow("HOME relativo")
+        << QByteArray("casa") << QByteArray() << "~/.config/preembarque/preembarque.ini";
+}
+
+void TstSessaoLocal::caminhoDaConfiguracao() {
+    QFETCH(QByteArray, home);
+    QFETCH(QByteArray, config);
+    QFETCH(QString, esperado);
+    const QByteArray homeAntes = qgetenv("HOME");
+    const passwd* conta = ::getpwuid(::geteuid());
+    QVERIFY(conta);
+    esperado.replace("~", QDir::cleanPath(QFile::decodeName(conta->pw_dir)));
+    for (const auto& [nome, valor] :
+         {std::pair{"HOME", home}, std::pair{"XDG_CONFIG_HOME", config}}) {
+        if (valor.isNull())
+            qunsetenv(nome);
+        else
+            qputenv(nome, valor);
+    }
+    qunsetenv("PREEMBARQUE_CONFIG");
+    const QString caminho = pe::Configuracao::caminhoArquivo();
+    qputenv("HOME", homeAntes);
+    qunsetenv("XDG_CONFIG_HOME");
+    QCOMPARE(caminho, esperado);
 }
 
 void TstSessaoLocal::logBlocoDoDia() {

@@ -1,7 +1,8 @@
 // Reading the login text: line ends, the first "=", no trimming, case-insensitive names,
-// first occurrence wins, the first zero byte ends the text. Reading it from a file: regular
-// files of at most 64 KiB only, anything else refused at once with the reason.
+// first occurrence wins, the first zero byte ends the text; UTF-8 only, at most 64 KiB. Reading it
+// from a file: regular files of at most 64 KiB only, anything else refused at once with the reason.
 
+#include "base/Erros.h"
 #include "session/ArquivoLogin.h"
 #include "session/TextoLogin.h"
 
@@ -20,6 +21,8 @@ private Q_SLOTS:
     void valor_data();
     void valor();
     void ponteiroNulo();
+    void textoRecusado_data();
+    void textoRecusado();
     void arquivo_data();
     void arquivo();
 };
@@ -99,6 +102,40 @@ void TstTextoLogin::valor() {
 
 void TstTextoLogin::ponteiroNulo() {
     QCOMPARE(lerTextoLogin(nullptr).valor(QStringLiteral("SERVER NAME")), QString());
+}
+
+void TstTextoLogin::textoRecusado_data() {
+    QTest::addColumn<QByteArray>("texto");
+    QTest::addColumn<QString>("motivo"); // empty: read, and PASSWORD is "açaí"
+    const QByteArray inicio = "SERVER NAME=sqlite:erp.sqlite\r\nUSER NAME=norva\r\n";
+    QTest::newRow("utf-8") << inicio + "PASSWORD=a\xc3\xa7\x61\xc3\xad\r\n"
+                           << "";
+    // A Latin-1 password would reach the server as other bytes and fail as a wrong one.
+    QTest::newRow("latin-1 na linha 3") << inicio + "PASSWORD=a\xe7\x61\xed\r\n"
+                                        << "linha 3";
+    QTest::newRow("latin-1 após cr sozinho")
+        << QByteArray("PASSWORD=a\xc3\xa7\x61\xc3\xad\rX=\xff") << "linha 2";
+    QTest::newRow("no limite") << QByteArray(inicio + "PASSWORD=a\xc3\xa7\x61\xc3\xad\r\n")
+                                      .leftJustified(pe::limiteArquivoLogin, 'x')
+                               << "";
+    // The host's text is capped as a file is, before anything is decoded.
+    QTest::newRow("um byte a mais")
+        << QByteArray(inicio).leftJustified(pe::limiteArquivoLogin + 1, 'x') << "mais de 64 KiB";
+    QTest::newRow("muito maior") << QByteArray(8 * 1024 * 1024, 'x') << "mais de 64 KiB";
+}
+
+void TstTextoLogin::textoRecusado() {
+    QFETCH(QByteArray, texto);
+    QFETCH(QString, motivo);
+    try {
+        const pe::TextoLogin login = lerTextoLogin(texto.constData());
+        QVERIFY2(motivo.isEmpty(), "read a text that should be refused");
+        QCOMPARE(login.valor(QStringLiteral("PASSWORD")), QStringLiteral("açaí"));
+    } catch (const pe::Erro& erro) {
+        QVERIFY2(!motivo.isEmpty() && erro.mensagem().contains(motivo),
+                 qPrintable(erro.mensagem()));
+        QVERIFY(!erro.mensagem().contains(QLatin1Char('\n')));
+    }
 }
 
 void TstTextoLogin::arquivo_data() {

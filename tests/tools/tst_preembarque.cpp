@@ -109,6 +109,7 @@ private Q_SLOTS:
     void codigosDeSaida();
     void soDadosNaSaidaPadrao_data();
     void soDadosNaSaidaPadrao();
+    void argumentoForaDoUtf8();
     void progresso_data();
     void progresso();
     void metadadosDoPdf();
@@ -205,22 +206,49 @@ void TstPreembarque::codigosDeSaida() {
 }
 
 void TstPreembarque::soDadosNaSaidaPadrao_data() {
+    QTest::addColumn<QString>("formato");
     QTest::addColumn<QStringList>("opcoes");
-    QTest::newRow("normal") << QStringList{};
-    QTest::newRow("--quiet") << QStringList{"--quiet"};
+    QTest::newRow("json") << "--json" << QStringList{};
+    QTest::newRow("json --quiet") << "--json" << QStringList{"--quiet"};
+    // "-" is standard output for the PDF too, never a file named "-".
+    QTest::newRow("pdf") << "--pdf" << QStringList{};
 }
 
 void TstPreembarque::soDadosNaSaidaPadrao() {
+    QFETCH(QString, formato);
     QFETCH(QStringList, opcoes);
     const Resultado r = rodar(QStringList{"r213", "--login", "demo/login.txt", "--empresa", "1",
-                                          "--data", "04/12/2026", "--destino", "1", "--json", "-"} +
+                                          "--data", "04/12/2026", "--destino", "1", formato, "-"} +
                               opcoes);
     QCOMPARE(r.status, 0);
+    QVERIFY2(r.erro.isEmpty(), r.erro.constData());
+    QVERIFY(!QFile::exists(pasta_.filePath("-")));
+    if (formato == "--pdf") {
+        QVERIFY2(r.saida.startsWith("%PDF-") && r.saida.trimmed().endsWith("%%EOF"),
+                 r.saida.left(64).constData());
+        return;
+    }
     QJsonParseError falha;
     const QJsonDocument json = QJsonDocument::fromJson(r.saida, &falha);
     QVERIFY2(falha.error == QJsonParseError::NoError, qPrintable(falha.errorString()));
     QVERIFY(!json.object().value("grupos").toArray().isEmpty());
-    QVERIFY2(r.erro.isEmpty(), r.erro.constData());
+}
+
+// Qt reads arguments as UTF-8: a Latin-1 file name from an old script would be written under
+// another name (U+FFFD). It is refused as a wrong call, and no file appears.
+void TstPreembarque::argumentoForaDoUtf8() {
+    const QStringList antes = QDir(pasta_.path()).entryList(QDir::Files);
+    QProcess p;
+    p.setWorkingDirectory(pasta_.path());
+    p.start("/bin/sh", {"-c",
+                        "exec \"$0\" r213 --login demo/login.txt --empresa 1 --data 04/12/2026 "
+                        "--destino 1 --json \"$(printf 'r\\351.json')\"",
+                        PE_PREEMBARQUE});
+    QVERIFY(p.waitForFinished(60000));
+    const QString erro = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY2(erro.section('\n', 0, 0).contains("UTF-8"), qPrintable(erro));
+    QCOMPARE(QDir(pasta_.path()).entryList(QDir::Files), antes);
 }
 
 void TstPreembarque::progresso_data() {

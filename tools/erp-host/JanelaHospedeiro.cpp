@@ -19,11 +19,31 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace erphost {
 
 namespace {
+
+// The password in an address's user information (scheme://user:PASSWORD@host/...): its
+// position in `endereco` and length, or a negative position when there is none.
+QPair<qsizetype, qsizetype> senhaNoEndereco(const QString& endereco) {
+    const qsizetype esquema = endereco.indexOf(QLatin1String("://"));
+    if (esquema < 0)
+        return {-1, 0};
+    const qsizetype inicio = esquema + 3;
+    qsizetype fim = endereco.indexOf(u'/', inicio);
+    if (fim < 0)
+        fim = endereco.size();
+    const qsizetype arroba = endereco.lastIndexOf(u'@', fim - 1);
+    if (arroba < inicio)
+        return {-1, 0};
+    const qsizetype doisPontos = endereco.indexOf(u':', inicio);
+    if (doisPontos < 0 || doisPontos > arroba)
+        return {-1, 0};
+    return {doisPontos, arroba - doisPontos};
+}
 
 QString programaPesquisasDemo() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/pesquisa-demo");
@@ -95,6 +115,7 @@ JanelaHospedeiro::JanelaHospedeiro(const QString& caminhoModulo, QWidget* parent
     connect(pesquisasDemo_, &QAction::triggered, this, [this] { abrirPesquisasDemo(); });
 
     situacao_ = new QLabel(this);
+    situacao_->setObjectName(QStringLiteral("situacao"));
     statusBar()->addWidget(situacao_, 1);
     auto* versao = new QLabel(QStringLiteral("preembarque " PE_VERSAO), this);
     versao->setObjectName(QStringLiteral("versao"));
@@ -122,6 +143,19 @@ void JanelaHospedeiro::preencherLogin(const QByteArray& texto) {
     usuario_->setText(login.valor(QStringLiteral("USER NAME")));
     senha_->setText(login.valor(QStringLiteral("PASSWORD")));
     empresaPadrao_->setText(login.valor(QStringLiteral("DEFAULT COMPANY")));
+    separarSenhaDoServidor();
+}
+
+// The module uses an address's password only when the login gives none: it moves to the masked
+// field then, and is dropped otherwise, so that the Servidor field never shows it.
+void JanelaHospedeiro::separarSenhaDoServidor() {
+    QString endereco = servidor_->text();
+    const auto [posicao, tamanho] = senhaNoEndereco(endereco);
+    if (posicao < 0)
+        return;
+    if (senha_->text().isEmpty())
+        senha_->setText(QUrl::fromPercentEncoding(endereco.mid(posicao + 1, tamanho - 1).toUtf8()));
+    servidor_->setText(endereco.remove(posicao, tamanho));
 }
 
 QByteArray JanelaHospedeiro::textoLogin() const {
@@ -137,6 +171,7 @@ QByteArray JanelaHospedeiro::textoLogin() const {
 void JanelaHospedeiro::conectar() {
     if (!modulo_ || modulo_->encerrado())
         return;
+    separarSenhaDoServidor();
     modulo_->DBSyncXE(textoLogin());
     bool ok = false;
     const int empresa = empresaPadrao_->text().toInt(&ok);

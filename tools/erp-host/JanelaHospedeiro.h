@@ -42,6 +42,7 @@ protected:
 
 private:
     QByteArray textoLogin() const;
+    void separarSenhaDoServidor();
     void atualizar();
 
     std::unique_ptr<ModuloCarregado> modulo_;

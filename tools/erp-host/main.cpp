@@ -10,7 +10,9 @@
 #include "Versao.h"
 #include "session/ArquivoLogin.h"
 
+#include "base/Erros.h"
 #include "base/Idioma.h"
+#include "base/PastasXdg.h"
 #include "base/Tela.h"
 
 #include <QApplication>
@@ -36,6 +38,7 @@ QString moduloPadrao() {
 int main(int argc, char** argv) {
     if (!pe::tela::prepararPlataforma(argc, argv, "erp-host"))
         return 1;
+    pe::xdg::prepararPastaExecucao();
     QApplication aplicacao(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("erp-host"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PE_VERSAO));
@@ -91,7 +94,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "erp-host: %s\n", qPrintable(erro));
             return 1;
         }
-        janela.preencherLogin(*texto);
+        try {
+            janela.preencherLogin(*texto);
+        } catch (const pe::Erro& e) {
+            std::fprintf(stderr, "erp-host: %s: %s\n", qPrintable(opcoes.value(login)),
+                         qPrintable(e.mensagem()));
+            return 1;
+        }
         janela.definirArquivoLogin(opcoes.value(login));
         janela.conectar();
         if (opcoes.isSet(r213))

@@ -12,6 +12,7 @@
 #include "session/Global_Library.h"
 
 #include "base/Idioma.h"
+#include "base/PastasXdg.h"
 #include "base/Tela.h"
 
 #include <QApplication>
@@ -52,6 +53,7 @@ private:
 int main(int argc, char** argv) {
     if (!pe::tela::prepararPlataforma(argc, argv, "pesquisa-demo"))
         return 1;
+    pe::xdg::prepararPastaExecucao();
     QApplication aplicacao(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pesquisa-demo"));
     // Qt's own texts (help, dialogs, calendar) in Portuguese, dates in pt_BR, whatever the locale.

@@ -2,6 +2,7 @@
 
 #include "base/Erros.h"
 #include "erp/EnderecoServidor.h"
+#include "erp/MensagemBanco.h"
 #include "erp/criacao/CriacaoArquivo.h"
 #include "erp/criacao/CriacaoBanco.h"
 #include "erp/demo/GeradorDemo.h"
@@ -40,7 +41,7 @@ QString senhaDaEntrada() {
 void concederTodasEmpresas(QSqlDatabase banco, const QString& usuario) {
     QSqlQuery q(banco);
     if (!q.exec(QStringLiteral("SELECT codigo_empresa FROM norva_fis.empresa")))
-        throw Erro(q.lastError().text());
+        throw Erro(mensagemDe(q.lastError()));
     while (q.next())
         erp::concederEmpresa(banco, usuario, q.value(0).toDouble());
 }

@@ -1,6 +1,7 @@
 #include "tools/preembarque/ComandoDemo.h"
 
 #include "base/Erros.h"
+#include "erp/MensagemBanco.h"
 #include "erp/criacao/CriacaoArquivo.h"
 #include "erp/criacao/CriacaoBanco.h"
 #include "erp/demo/GeradorDemo.h"
@@ -69,7 +70,7 @@ void criarBancoDemo(const QString& banco, const QString& login) {
             erp::criarUsuario(admin, usuarioDemo, senha);
             QSqlQuery empresas(admin);
             if (!empresas.exec(QStringLiteral("SELECT codigo_empresa FROM norva_fis.empresa")))
-                throw Erro(empresas.lastError().text());
+                throw Erro(mensagemDe(empresas.lastError()));
             while (empresas.next())
                 erp::concederEmpresa(admin, usuarioDemo, empresas.value(0).toDouble());
         });

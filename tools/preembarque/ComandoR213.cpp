@@ -5,12 +5,14 @@
 #include "reports/DadosR213.h"
 #include "reports/ExportaR213.h"
 #include "reports/layout/LayoutR213.h"
+#include "session/CodigoEmpresa.h"
 #include "session/Global_Library.h"
 #include "tools/preembarque/ComandoComum.h"
 
 #include <QCommandLineParser>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -18,19 +20,41 @@ namespace pe::ferramenta {
 
 namespace {
 
+// A key of the plant's tables: decimal digits only, no sign (a negative one finds nothing).
 double numero(const QCommandLineParser& parser, const QString& opcao) {
-    bool ok = false;
-    const qlonglong numero = parser.value(opcao).toLongLong(&ok);
-    if (!ok)
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,15}$"));
+    const QString texto = parser.value(opcao);
+    if (!digitos.match(texto).hasMatch())
         throw ErroUso(
-            QStringLiteral("--%1 não é um número inteiro: %2").arg(opcao, parser.value(opcao)));
-    return static_cast<double>(numero);
+            QStringLiteral("--%1 não é um número inteiro não negativo: %2").arg(opcao, texto));
+    return texto.toDouble();
 }
 
-double numeroObrigatorio(const QCommandLineParser& parser, const QString& opcao) {
+QString obrigatoria(const QCommandLineParser& parser, const QString& opcao) {
     if (!parser.isSet(opcao))
         throw ErroUso(QStringLiteral("falta --%1").arg(opcao));
-    return numero(parser, opcao);
+    return parser.value(opcao);
+}
+
+// DD/MM/YYYY exactly: QDate alone would also take a negative or a short year.
+QDate data(const QCommandLineParser& parser) {
+    static const QRegularExpression formato(QStringLiteral("^[0-9]{2}/[0-9]{2}/[0-9]{4}$"));
+    const QString texto = obrigatoria(parser, QStringLiteral("data"));
+    const QDate lida = formato.match(texto).hasMatch()
+                           ? QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"))
+                           : QDate();
+    if (!lida.isValid())
+        throw ErroUso(QStringLiteral("data inválida (use DD/MM/AAAA): %1").arg(texto));
+    return lida;
+}
+
+double empresa(const QCommandLineParser& parser) {
+    const QString texto = obrigatoria(parser, QStringLiteral("empresa"));
+    try {
+        return codigoEmpresaDoTexto(texto);
+    } catch (const Erro& erro) {
+        throw ErroUso(QStringLiteral("--empresa: ") + erro.mensagem());
+    }
 }
 
 void gravar(const QString& caminho, const QByteArray& conteudo) {
@@ -71,15 +95,10 @@ int executar(const QStringList& argumentos) {
         throw ErroUso(QStringLiteral("falta --login"));
 
     r213::ParametrosR213 parametros;
-    parametros.codigoEmpresa = numeroObrigatorio(parser, QStringLiteral("empresa"));
-    if (!parser.isSet(QStringLiteral("data")))
-        throw ErroUso(QStringLiteral("falta --data"));
-    parametros.data =
-        QDate::fromString(parser.value(QStringLiteral("data")), QStringLiteral("dd/MM/yyyy"));
-    if (!parametros.data.isValid())
-        throw ErroUso(QStringLiteral("data inválida (use DD/MM/AAAA): %1")
-                          .arg(parser.value(QStringLiteral("data"))));
-    parametros.idDestinoAbate = numeroObrigatorio(parser, QStringLiteral("destino"));
+    parametros.codigoEmpresa = empresa(parser);
+    parametros.data = data(parser);
+    obrigatoria(parser, QStringLiteral("destino"));
+    parametros.idDestinoAbate = numero(parser, QStringLiteral("destino"));
     parametros.sequencialPedido = numero(parser, QStringLiteral("pedido"));
 
     TGlobal_Library sessao;
@@ -96,7 +115,10 @@ int executar(const QStringList& argumentos) {
 
     r213::DadosR213 dados(conexao);
     if (saida == QLatin1String("pdf")) {
-        r213::gerarPdfR213(dados, parametros, parser.value(saida));
+        // "-" is standard output, as for the data: the file behind the process's own link.
+        const QString arquivo = parser.value(saida);
+        r213::gerarPdfR213(dados, parametros,
+                           arquivo == QLatin1String("-") ? QStringLiteral("/dev/stdout") : arquivo);
         return 0;
     }
     if (saida == QLatin1String("print")) {
@@ -141,7 +163,8 @@ DescricaoComando descricaoR213() {
             {QStringLiteral("csv"),
              QStringLiteral("Grava os dados em CSV, separados por ; (- para a saída padrão)."),
              QStringLiteral("ARQUIVO")},
-            {QStringLiteral("pdf"), QStringLiteral("Grava o relatório em PDF."),
+            {QStringLiteral("pdf"),
+             QStringLiteral("Grava o relatório em PDF (- para a saída padrão)."),
              QStringLiteral("ARQUIVO")},
             {QStringLiteral("print"), QStringLiteral("Imprime na impressora padrão.")},
         },

@@ -5,17 +5,17 @@
 #include "tools/preembarque/Comandos.h"
 
 #include "base/Idioma.h"
+#include "base/PastasXdg.h"
+#include "session/Conexao.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -35,23 +35,6 @@ void reservarDescritoresPadrao() {
     }
 }
 
-// Outside a desktop session there is no runtime folder; Qt would make one and say so on
-// standard error, where an error must stay the only line. The usual folder serves when it is a
-// real folder of ours, private already; anything else there (a link, someone else's folder) is
-// left alone for a fresh private folder.
-QByteArray pastaExecucao() {
-    const QByteArray usual = QFile::encodeName(QDir::tempPath()) + "/runtime-" +
-                             QByteArray::number(static_cast<qulonglong>(::getuid()));
-    if (::mkdir(usual.constData(), 0700) == 0 || errno == EEXIST) {
-        struct stat estado {};
-        if (::lstat(usual.constData(), &estado) == 0 && S_ISDIR(estado.st_mode) &&
-            estado.st_uid == ::getuid() && (estado.st_mode & 07777) == 0700)
-            return usual;
-    }
-    QByteArray modelo = usual + "-XXXXXX";
-    return ::mkdtemp(modelo.data()) ? modelo : QByteArray();
-}
-
 // Whatever the command wrote with stdio must have reached standard output too.
 int fecharSaidaPadrao(int status) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
@@ -62,6 +45,18 @@ int fecharSaidaPadrao(int status) {
     return status == 0 ? 1 : status;
 }
 
+// Qt reads the arguments as UTF-8 and turns bytes that are not into U+FFFD: a Latin-1 file
+// name from an old script would be written under another name. The first such argument, or 0.
+int argumentoForaDoUtf8(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        QStringDecoder utf8(QStringConverter::Utf8);
+        static_cast<void>(QString(utf8.decode(QByteArrayView(argv[i]))));
+        if (utf8.hasError())
+            return i;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -70,16 +65,23 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QByteArray pasta = pastaExecucao();
-        if (!pasta.isEmpty())
-            qputenv("XDG_RUNTIME_DIR", pasta);
-    }
+    // Outside a desktop session Qt would complain about the runtime folder on standard error,
+    // where an error must stay the only line.
+    pe::xdg::prepararPastaExecucao();
+    // Each command exits right after a failure: nothing is reopened "on the next use".
+    pe::Conexao::anunciarReabertura(false);
+    const int foraDoUtf8 = argumentoForaDoUtf8(argc, argv);
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("preembarque"));
     // Help and option errors of Qt's own in Portuguese, dates in pt_BR, whatever the locale.
     const auto traducao = pe::idioma::instalarTraducaoQt();
     QLocale::setDefault(pe::idioma::localeInterface());
+    if (foraDoUtf8 != 0) {
+        std::fprintf(stderr,
+                     "preembarque: o argumento %d não está em UTF-8; use nomes em UTF-8\n\n%s",
+                     foraDoUtf8, qUtf8Printable(pe::ferramenta::usoPrograma()));
+        return 2;
+    }
     const QStringList argumentos = QCoreApplication::arguments();
     const QString comando = argumentos.value(1);
     if (comando == QLatin1String("--help") || comando == QLatin1String("-h") ||

@@ -1,1 +1,1 @@
-SELECT SYSDATE() "Data" FROM DUAL
+SELECT SYSDATE() "Data", strftime('%Y-%m-%dT%H:%M:%S', SYSDATE(), 'utc') "Utc" FROM DUAL

@@ -273,6 +273,30 @@ private Q_SLOTS:
         QVERIFY(!acharTexto(lista[0], QStringLiteral("A-2")));
     }
 
+    // A right-to-left override would print the rest of a traceability field backwards, a NUL
+    // would cut it: what the data holds is shown where it stood, and the text stays in order.
+    void controlesVisiveisNoPapel_data() {
+        QTest::addColumn<QString>("dado");
+        QTest::addColumn<QString>("impresso");
+        QTest::newRow("sobreposição rtl")
+            << QStringLiteral("PICANHA \u202E1234-001") << QStringLiteral("PICANHA \uFFFD1234-001");
+        QTest::newRow("isolamento")
+            << QStringLiteral("A\u2067B\u2069C") << QStringLiteral("A\uFFFDB\uFFFDC");
+        QTest::newRow("nul e escape")
+            << QString::fromUtf16(u"A\0B\x1b[2J", 7) << QStringLiteral("A\uFFFDB\uFFFD[2J");
+        QTest::newRow("acentos ficam")
+            << QStringLiteral("CONTRAFILÉ") << QStringLiteral("CONTRAFILÉ");
+    }
+
+    void controlesVisiveisNoPapel() {
+        QFETCH(QString, dado);
+        QFETCH(QString, impresso);
+        Simples r(
+            {{{QStringLiteral("Grupo"), QStringLiteral("G")}, {QStringLiteral("nome"), dado}}});
+        const ListaPaginas lista = paginar(r.def, momento);
+        QVERIFY2(acharTexto(lista[0], impresso), qPrintable(despejar(lista)));
+    }
+
     void campoInexistenteEUmErro() {
         Simples r(linhasMestre({{QStringLiteral("A"), 1}}));
         r.def.corpo.detalhe.elementos[0].campo = QStringLiteral("NAO_EXISTE");
