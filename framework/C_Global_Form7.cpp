@@ -13,6 +13,9 @@ namespace pe {
 
 namespace {
 
+// The step between cascaded windows: about one title bar.
+constexpr int passoCascata = 24;
+
 QFrame* painelBranco(const char* nome, QWidget* pai) {
     auto* painel = new QFrame(pai);
     painel->setObjectName(QLatin1String(nome));
@@ -94,8 +97,22 @@ void TCF_Global_Form7::showEvent(QShowEvent* e) {
     if (!centralizado) {
         centralizado = true;
         if (QScreen* tela = screen()) {
+            const QRect area = tela->availableGeometry();
             QRect quadro = frameGeometry();
-            quadro.moveCenter(tela->availableGeometry().center());
+            quadro.moveCenter(area.center());
+            // Another window of the same kind already there: this one opens a title bar lower
+            // and to the right, so neither hides the other exactly.
+            const auto ocupado = [this](const QPoint& canto) {
+                const auto janelas = QApplication::topLevelWidgets();
+                return std::any_of(janelas.begin(), janelas.end(), [&](const QWidget* outra) {
+                    return outra != this && outra->isVisible() &&
+                           outra->metaObject() == metaObject() &&
+                           (outra->pos() - canto).manhattanLength() < passoCascata;
+                });
+            };
+            while (ocupado(quadro.topLeft()) && quadro.bottom() + passoCascata <= area.bottom() &&
+                   quadro.right() + passoCascata <= area.right())
+                quadro.translate(passoCascata, passoCascata);
             move(quadro.topLeft());
         }
     }

@@ -84,7 +84,7 @@ void TCampoData::setDate(const QDate& data) {
 }
 
 QDate TCampoData::date() const {
-    // text() leaves out the mask's blanks: "4 /12/2026" reads "4/12/2026".
+    // text() leaves out the mask's blanks: "4 /12/26  " reads "4/12/26".
     const QStringList partes = text().split(separador_);
     if (partes.size() != 3)
         return {};
@@ -98,10 +98,13 @@ QDate TCampoData::date() const {
     };
     const int dia = numero(partes.at(0), 1, 2);
     const int mes = numero(partes.at(1), 1, 2);
-    const int ano = numero(partes.at(2), 4, 4);
+    // A two-digit year is read in this century, as people type it ("26" is 2026); three digits
+    // are a typing slip.
+    const QString textoAno = partes.at(2);
+    const int ano = textoAno.size() == 3 ? -1 : numero(textoAno, 2, 4);
     if (dia < 0 || mes < 0 || ano < 0)
         return {};
-    return QDate(ano, mes, dia); // invalid when the day does not exist
+    return QDate(textoAno.size() == 2 ? 2000 + ano : ano, mes, dia); // invalid for a missing day
 }
 
 void TCampoData::abrirCalendario() {

@@ -23,7 +23,8 @@ public:
     QString formatoLegivel() const;
 
     void setDate(const QDate& data);
-    // The date shown; invalid while the text is not a whole, existing date.
+    // The date shown; invalid while the text is not a whole, existing date. Day and month take
+    // one or two digits, the year two (this century) or four.
     QDate date() const;
 
     // The drop-down calendar (Alt+Down, F4 or the button at the right end).

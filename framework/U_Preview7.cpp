@@ -164,6 +164,9 @@ TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent) {
         botaoPagina(Panel2, "SpeedButton5", 98, QStringLiteral("Próxima página"), Figura::Proxima);
     SpeedButton6 =
         botaoPagina(Panel2, "SpeedButton6", 125, QStringLiteral("Última página"), Figura::Ultima);
+    // Nowhere to go until the report has pages (see ppViewer1PageChange).
+    for (QToolButton* botao : {SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6})
+        botao->setEnabled(false);
 
     Panel3 = grupo(Panel4, "Panel3", QRect(158, 0, 138, 49));
     Label3 = tituloDoGrupo(Panel3, "Label3", QStringLiteral("Zoom"));
@@ -238,6 +241,11 @@ TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent) {
     ligar(AdrockComboBox1, &QComboBox::activated, &TCF_Preview7::AdrockComboBox1Change);
     ligar(ppViewer1, &TppViewer::pageChanged, &TCF_Preview7::ppViewer1PageChange);
     ligar(ppViewer1, &TppViewer::statusChanged, &TCF_Preview7::ppViewer1StatusChange);
+    // A zoom by Ctrl+wheel shows in the list when the list holds it, and blank otherwise.
+    connect(ppViewer1, &TppViewer::zoomPelaRoda, this, [this] {
+        AdrockComboBox1->setCurrentIndex(
+            AdrockComboBox1->findText(QStringLiteral("%1%").arg(ppViewer1->ZoomPercentage())));
+    });
     ligar(Imprime1, &QAction::triggered, &TCF_Preview7::Imprime1Click);
     ligar(Irparapgina1, &QAction::triggered, &TCF_Preview7::Irparapgina1Click);
     ligar(Zoom1, &QAction::triggered, &TCF_Preview7::Zoom1Click);
@@ -249,6 +257,10 @@ TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent) {
 
 void TCF_Preview7::Execute(relatorio::Relatorio& Report) {
     ppViewer1->setReport(&Report);
+    // Named after the report, so a person with several windows open tells them apart.
+    const QString titulo = Report.definicao().titulo;
+    setWindowTitle(titulo.isEmpty() ? QStringLiteral("Visualização")
+                                    : QStringLiteral("Visualização - ") + titulo);
     setWindowState(windowState() | Qt::WindowMaximized);
     exec();
 }
@@ -333,7 +345,13 @@ void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifi
 }
 
 void TCF_Preview7::ppViewer1PageChange(QObject*) {
-    NumEdit1->setValue(ppViewer1->AbsolutePageNo());
+    const int pagina = ppViewer1->AbsolutePageNo();
+    NumEdit1->setValue(pagina);
+    // Only the moves that lead somewhere are offered.
+    SpeedButton3->setEnabled(pagina > 1);
+    SpeedButton4->setEnabled(pagina > 1);
+    SpeedButton5->setEnabled(pagina < ppViewer1->PageCount());
+    SpeedButton6->setEnabled(pagina < ppViewer1->PageCount());
 }
 
 void TCF_Preview7::ppViewer1StatusChange(QObject*) {

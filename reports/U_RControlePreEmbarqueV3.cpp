@@ -11,27 +11,39 @@
 #include "session/Global_Library.h"
 #include "session/Lookups.h"
 
+#include <QApplication>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QToolButton>
+#include <QWindow>
 
 namespace pe {
 
 namespace {
 
+// A choice the run refuses, with the control that holds it: the focus goes back there, so the
+// person corrects it right after reading the message.
+class EscolhaInvalida : public Erro {
+public:
+    EscolhaInvalida(const QString& mensagem, QWidget* campo) : Erro(mensagem), campo_(campo) {}
+    QWidget* campo() const { return campo_; }
+
+private:
+    QWidget* campo_;
+};
+
 // The key of a lookup box as a number; with nothing chosen the run stops with `pedido`, which
 // tells the person what to choose.
-double chaveNumerica(const QComboBox* lista, const QString& pedido) {
+double chaveNumerica(QComboBox* lista, const QString& pedido) {
     const QVariant chave = lista->currentIndex() >= 0 ? lista->currentData() : QVariant();
     bool ok = false;
     const double valor = chave.toDouble(&ok);
     if (!chave.isValid() || !ok)
-        throw Erro(pedido);
+        throw EscolhaInvalida(pedido, lista);
     return valor;
 }
 
@@ -89,8 +101,13 @@ void TF_RControlePreEmbarqueV3::FormShow(QObject*) {
                   QStringLiteral("ID_DESTINO_ABATE"), QStringLiteral("DESCRICAO"));
         listasAbertas = true;
     }
-    DBLookupComboBoxEmpresa->setCurrentIndex(
-        DBLookupComboBoxEmpresa->findData(double(GetEmpresaAtual())));
+    const int empresa = GetEmpresaAtual();
+    DBLookupComboBoxEmpresa->setCurrentIndex(DBLookupComboBoxEmpresa->findData(double(empresa)));
+    // The list holds only the companies this user may use: say why the field is empty.
+    DBLookupComboBoxEmpresa->setPlaceholderText(
+        DBLookupComboBoxEmpresa->currentIndex() < 0
+            ? QStringLiteral("Empresa %1 desconhecida ou não permitida").arg(empresa)
+            : QString());
     cxDateEditData->setDate(QDate::currentDate());
 }
 
@@ -109,9 +126,10 @@ r213::ParametrosR213 TF_RControlePreEmbarqueV3::parametros() const {
     // the run.
     p.data = cxDateEditData->date();
     if (!p.data.isValid())
-        throw Erro(QStringLiteral("Data Faturamento inválida ou incompleta: digite dia, mês e ano "
-                                  "(%1).")
-                       .arg(cxDateEditData->formatoLegivel()));
+        throw EscolhaInvalida(
+            QStringLiteral("Data Faturamento inválida ou incompleta: digite dia, mês e ano (%1).")
+                .arg(cxDateEditData->formatoLegivel()),
+            cxDateEditData);
     p.idDestinoAbate =
         chaveNumerica(DBLookupComboBox1, QStringLiteral("Informe o destino de abate."));
     p.sequencialPedido = valorPedido();
@@ -121,7 +139,13 @@ r213::ParametrosR213 TF_RControlePreEmbarqueV3::parametros() const {
 void TF_RControlePreEmbarqueV3::B_ImprimeClick(QObject* Sender) {
     TCF_Print_Form7::B_ImprimeClick(Sender);
     // A missing choice fails here, before any query runs.
-    const r213::ParametrosR213 escolha = parametros();
+    r213::ParametrosR213 escolha;
+    try {
+        escolha = parametros();
+    } catch (const EscolhaInvalida& e) {
+        e.campo()->setFocus(Qt::OtherFocusReason);
+        throw;
+    }
     ppRelatorio->preparar(dados, escolha);
     relatorio::Relatorio& report = ppRelatorio->ppRelatorio();
     if (Sender == B_Visualiza) {
@@ -150,6 +174,12 @@ void abrirRControlePreEmbarqueV3(bool modal) {
     // group's central server, and only a wrong clock should be caught.
     const qint64 diferenca = GetInstanteServidor().msecsTo(QDateTime::currentDateTimeUtc());
     if (!modal) {
+        // Kept above the host's window that asked for it, as an owned window is.
+        if (QWidget* hospedeiro = QApplication::activeWindow();
+            hospedeiro && (!janelaAplicacao() || !janelaAplicacao()->isAncestorOf(hospedeiro))) {
+            janela->winId();
+            janela->windowHandle()->setTransientParent(hospedeiro->windowHandle());
+        }
         janela->show();
         // From here on the module's application window owns it, until the module unloads.
         janela.release();
@@ -162,6 +192,10 @@ void abrirRControlePreEmbarqueV3(bool modal) {
                           QStringLiteral("Data/hora do servidor é muito diferente do computador "
                                          "local."),
                           QMessageBox::Ok);
+        aviso.setInformativeText(
+            QStringLiteral("A janela do relatório R213 não será aberta. Acerte a data e a hora "
+                           "deste computador (ou peça ao responsável que acerte as do servidor) e "
+                           "abra o relatório de novo."));
         aviso.exec();
         return;
     }

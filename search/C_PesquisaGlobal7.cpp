@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -57,7 +58,9 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(QWidget* parent) : DialogoPesquisa(parent
     DBGrid1->setModel(&cdsMain);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setTabKeyNavigation(true);
+    // The current row shows whole; Tab leaves the grid for the next control.
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setTabKeyNavigation(false);
     DBGrid1->setWordWrap(false);
     DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DBGrid1->verticalHeader()->setDefaultSectionSize(18);
@@ -93,6 +96,11 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int Defau
     if (!OrderField.isEmpty())
         query.acrescentar(QStringLiteral("ORDER BY ") + identificadorSql(campoOrdem));
     reabrir();
+    colunaOrdem_ = -1;
+    DBGrid1->horizontalHeader()->setSortIndicatorShown(false);
+    // Every call lists every row: no search text of an earlier call stands over them.
+    Word_Search->clear();
+    L_Resultado->clear();
     tipos_.clear();
     for (int i = 0; i < cdsMain.campos(); ++i)
         tipos_.insert(cdsMain.nomesCampos().at(i), cdsMain.tipoCampo(i));
@@ -186,6 +194,7 @@ void TF_PesquisaGlobal7::B_LocalizaClick() {
         reabrir();
     }
     ajustarColunas(*DBGrid1);
+    mostrarResultado(cdsMain.linhas());
     concluirBusca(cdsMain.linhas(), true);
 }
 
@@ -193,9 +202,24 @@ void TF_PesquisaGlobal7::DBGrid1TitleClick(int coluna) {
     if (coluna < 0 || coluna >= cdsMain.campos())
         return;
     const QString campo = cdsMain.nomesCampos().at(coluna);
-    CursorEspera espera;
-    query.substituirOrderBy(QStringLiteral("ORDER BY ") + identificadorSql(campo));
-    reabrir();
+    // A second click on the same title sorts the other way; the arrow shows which.
+    descendente_ = coluna == colunaOrdem_ && !descendente_;
+    colunaOrdem_ = coluna;
+    QHeaderView* titulos = DBGrid1->horizontalHeader();
+    QList<int> larguras;
+    for (int c = 0; c < titulos->count(); ++c)
+        larguras.append(titulos->sectionSize(c));
+    {
+        CursorEspera espera;
+        query.substituirOrderBy(QStringLiteral("ORDER BY ") + identificadorSql(campo) +
+                                (descendente_ ? QStringLiteral(" DESC") : QString()));
+        reabrir();
+    }
+    // The same rows in another order: the columns keep the widths they had.
+    for (int c = 0; c < titulos->count() && c < larguras.size(); ++c)
+        titulos->resizeSection(c, larguras.at(c));
+    titulos->setSortIndicatorShown(true);
+    titulos->setSortIndicator(coluna, descendente_ ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 } // namespace pe

@@ -47,6 +47,8 @@ private:
     void reabrir();
 
     ConjuntoResultado cdsMain;
+    int colunaOrdem_ = -1; // the column the last title click sorted by, in this call
+    bool descendente_ = false;
     QHash<QString, TipoCampo> tipos_; // of the fields of the call's first run
     QTableView* DBGrid1 = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -104,6 +105,8 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* parent) : DialogoPes
     cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the next control.
+    cxGrid1->setTabKeyNavigation(false);
     cxGrid1->setWordWrap(false);
     cxGrid1->verticalHeader()->hide();
     cxGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -207,6 +210,8 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
         const bool comSituacao = !nomeCampoAtivo.isEmpty();
         pnlAtivo->setVisible(comSituacao);
         grade_.desvincularTodas();
+        marcadas_.clear();
+        L_Resultado->clear();
         cxGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 
         // Only the field list is needed here: the first search, run on show, brings the rows.
@@ -317,6 +322,16 @@ void TF_PesquisaGlobal7Report::buscar(bool confirmar) {
             QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
         return;
     }
+    const bool multipla = parametrosPesquisa.utilizaMultiplasSelecao;
+    const int sel = multipla ? cdsMain.indiceCampo(QStringLiteral("SEL")) : -1;
+    if (sel >= 0) {
+        for (int linha = 0; linha < cdsMain.linhas(); ++linha) {
+            if (cdsMain.valor(linha, sel).toInt() == 1)
+                marcadas_.insert(chaveLinha(linha, sel));
+            else
+                marcadas_.remove(chaveLinha(linha, sel));
+        }
+    }
     // Every search starts from the bare statement. Running it bare first, only to replace its
     // rows at once, would show nothing more: its fields are those of the call's first run.
     cdsMain.fechar();
@@ -341,6 +356,13 @@ void TF_PesquisaGlobal7Report::buscar(bool confirmar) {
         }
         cdsMain.abrir(sessao(), query.texto());
     }
+    const int selNova = multipla ? cdsMain.indiceCampo(QStringLiteral("SEL")) : -1;
+    if (selNova >= 0 && !marcadas_.isEmpty()) {
+        for (int linha = 0; linha < cdsMain.linhas(); ++linha)
+            if (marcadas_.contains(chaveLinha(linha, selNova)))
+                cdsMain.definirValor(linha, selNova, 1);
+    }
+    mostrarResultado(cdsMain.linhas());
     // Every search fits the columns to the rows it brought.
     ajustarColunas(*cxGrid1, {{ModeloGradeReport::colunaSelecao, larguraSelecao}},
                    {{ModeloGradeReport::colunaSelecao + 1, larguraMinimaPrimeira}});
@@ -362,6 +384,14 @@ void TF_PesquisaGlobal7Report::chkInativosClick() {
 int TF_PesquisaGlobal7Report::linhaAtual() const {
     const QModelIndex atual = cxGrid1->currentIndex();
     return atual.isValid() ? ordenacao_->mapToSource(atual).row() : -1;
+}
+
+QString TF_PesquisaGlobal7Report::chaveLinha(int linha, int sel) const {
+    QStringList valores;
+    for (int campo = 0; campo < cdsMain.campos(); ++campo)
+        if (campo != sel)
+            valores.append(textoDoValor(cdsMain.valor(linha, campo)));
+    return valores.join(QChar(0x1f));
 }
 
 int TF_PesquisaGlobal7Report::campoSel() const {

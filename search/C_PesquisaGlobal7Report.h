@@ -13,6 +13,7 @@
 #include "search/DialogoPesquisa.h"
 #include "search/ModeloGradeReport.h"
 
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 
@@ -74,11 +75,16 @@ private:
     void preencherResultado(QStringList& lista);
     int linhaAtual() const;
     int campoSel() const;
+    // A row as the ticks remember it: its values besides SEL.
+    QString chaveLinha(int linha, int sel) const;
 
     ConjuntoResultado cdsMain;
     ModeloGradeReport grade_{cdsMain};
     QSortFilterProxyModel* ordenacao_ = nullptr;
     bool vAtualizandoCheck = false;
+    // The rows ticked during this call, kept across its searches: a row that a search brings
+    // back keeps its tick.
+    QSet<QString> marcadas_;
     QStringList camposBase_;     // the fields of the bare statement of the current call
     QList<TipoCampo> tiposBase_; // and what they hold
 

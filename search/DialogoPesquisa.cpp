@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -171,6 +172,13 @@ QFrame* DialogoPesquisa::criarBarraFerramentas() {
     ToolBar2->addWidget(Panel2);
     acaoLocaliza_ = ToolBar2->addWidget(B_Localiza);
     ToolBar2->addWidget(B_Tabela)->setVisible(false);
+    L_Resultado = new QLabel(ToolBar2);
+    L_Resultado->setObjectName(QStringLiteral("L_Resultado"));
+    L_Resultado->setContentsMargins(8, 0, 0, 0);
+    QPalette vermelho = L_Resultado->palette();
+    vermelho.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    L_Resultado->setPalette(vermelho);
+    ToolBar2->addWidget(L_Resultado);
     Bevel_Panel = criarPainel(Panel_ToolBar, "Bevel_Panel");
     Bevel_Panel->setFrameShape(QFrame::HLine);
     Bevel_Panel->setFixedHeight(3);
@@ -216,6 +224,17 @@ bool DialogoPesquisa::eventFilter(QObject* alvo, QEvent* evento) {
     if (evento->type() != QEvent::KeyPress || !alvo->isWidgetType())
         return QDialog::eventFilter(alvo, evento);
     const auto* tecla = static_cast<QKeyEvent*>(evento);
+    // The list moves under the search box: Up, Down and the page keys go to the grid while the
+    // person keeps typing in the box.
+    static const QList<int> teclasDaGrade{Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp,
+                                          Qt::Key_PageDown};
+    if (alvo == Word_Search && grade_ && teclasDaGrade.contains(tecla->key()) &&
+        (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        QKeyEvent copia(tecla->type(), tecla->key(), tecla->modifiers(), tecla->text(),
+                        tecla->isAutoRepeat(), tecla->count());
+        QApplication::sendEvent(grade_, &copia);
+        return true;
+    }
     // Return and the numeric keypad's Enter are one key here, named "Enter" in the menus.
     const int codigo = tecla->key() == Qt::Key_Return ? Qt::Key_Enter : tecla->key();
     const QKeySequence sequencia(
@@ -268,6 +287,10 @@ CaixaComparacao DialogoPesquisa::caixa() const {
 QString DialogoPesquisa::linhaWhereAtual(TipoCampo tipo, Dialeto dialeto) const {
     return linhaWhere(ComboBox1->currentText(), ComboBox2->currentText(), Word_Search->text(),
                       caixa(), tipo, dialeto);
+}
+
+void DialogoPesquisa::mostrarResultado(int linhas) {
+    L_Resultado->setText(linhas == 0 ? QStringLiteral("Nenhum registro encontrado.") : QString());
 }
 
 void DialogoPesquisa::concluirBusca(int linhas, bool confirmar) {

@@ -13,6 +13,7 @@ class QAbstractItemView;
 class QAction;
 class QComboBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
@@ -53,6 +54,9 @@ protected:
     // every menu takes the window's font.
     void ligarAtalhos(QAbstractItemView* grade);
 
+    // Says beside the buttons when a search found nothing; a search that finds rows clears it.
+    void mostrarResultado(int linhas);
+
     // Finds the rows, then: two or more stay listed with the first one current (silent abort),
     // exactly one confirms the dialog when `confirmar`, none leaves the grid empty.
     void concluirBusca(int linhas, bool confirmar);
@@ -92,6 +96,7 @@ protected:
     QFrame* Panel2 = nullptr; // separator in the tool bar
     QToolButton* B_Localiza = nullptr;
     QToolButton* B_Tabela = nullptr;
+    QLabel* L_Resultado = nullptr;  // "Nenhum registro encontrado." after an empty search
     QFrame* Panel1 = nullptr;       // search fields
     QComboBox* ComboBox1 = nullptr; // field to search
     QComboBox* ComboBox2 = nullptr; // comparison

@@ -12,6 +12,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
 namespace pe::relatorio {
 
 namespace {
@@ -32,11 +36,20 @@ QPen caneta(double pesoPontos) {
     return pen;
 }
 
+// A coordinate on a rule `largura` device pixels wide, moved so that the rule covers whole
+// pixels: an odd width is centred on a pixel's middle, an even one on a pixel's edge.
+double alinhado(double v, int largura) {
+    return largura % 2 ? std::floor(v) + 0.5 : std::round(v);
+}
+
 // Draws what it is handed, setting the pen only when the line weight changes: every pen of a
-// page is black, so texts need no pen of their own.
+// page is black, so texts need no pen of their own. On screen (`alinharAPixels`) rules are
+// drawn whole device pixels wide on pixel boundaries, at least one pixel, as PDF viewers draw
+// them: a thin rule between two pixels would otherwise smear into two grey ones.
 class Pintor : public VisitaDesenho {
 public:
-    Pintor(QPainter& p, Fontes& fontes) : p_(p), fontes_(fontes) {
+    Pintor(QPainter& p, Fontes& fontes, bool alinharAPixels = false)
+        : p_(p), fontes_(fontes), alinhar_(alinharAPixels) {
         p_.setRenderHint(QPainter::Antialiasing);
         p_.setRenderHint(QPainter::TextAntialiasing);
         p_.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -48,10 +61,22 @@ public:
             fontes_.de(t.fonte).desenhar(p_, emUnidades(t.caixa), t.alinhamento, t.texto);
     }
     void linha(const LinhaDesenho& l) override {
+        if (alinhar_) {
+            regraNaTela(l.peso, {QLineF(emUnidades(l.linha.p1()), emUnidades(l.linha.p2()))});
+            return;
+        }
         usarPeso(l.peso);
         p_.drawLine(emUnidades(l.linha.p1()), emUnidades(l.linha.p2()));
     }
     void retangulo(const RetanguloDesenho& r) override {
+        if (alinhar_) {
+            const QRectF c = emUnidades(r.caixa);
+            regraNaTela(r.peso,
+                        {QLineF(c.topLeft(), c.topRight()), QLineF(c.topRight(), c.bottomRight()),
+                         QLineF(c.bottomRight(), c.bottomLeft()),
+                         QLineF(c.bottomLeft(), c.topLeft())});
+            return;
+        }
         usarPeso(r.peso);
         p_.drawRect(emUnidades(r.caixa));
     }
@@ -67,6 +92,26 @@ public:
     void operator()(const ImagemDesenho& i) { imagem(i); }
 
 private:
+    // Lines in logical units, drawn in device pixels without smoothing.
+    void regraNaTela(double peso, std::initializer_list<QLineF> linhas) {
+        const QTransform para = p_.worldTransform();
+        const int largura =
+            std::max(1, qRound(caneta(peso).widthF() * std::hypot(para.m11(), para.m12())));
+        p_.save();
+        p_.resetTransform();
+        p_.setRenderHint(QPainter::Antialiasing, false);
+        QPen pen(Qt::black, largura);
+        // Square ends close the corners where two rules meet.
+        pen.setCapStyle(Qt::SquareCap);
+        p_.setPen(pen);
+        for (const QLineF& linha : linhas) {
+            const QPointF a = para.map(linha.p1()), b = para.map(linha.p2());
+            p_.drawLine(QLineF(alinhado(a.x(), largura), alinhado(a.y(), largura),
+                               alinhado(b.x(), largura), alinhado(b.y(), largura)));
+        }
+        p_.restore();
+    }
+
     void usarPeso(double peso) {
         if (peso == peso_)
             return;
@@ -76,6 +121,7 @@ private:
 
     QPainter& p_;
     Fontes& fontes_;
+    bool alinhar_;
     double peso_ = -1;
 };
 
@@ -113,7 +159,10 @@ QImage imagemPagina(const Pagina& pagina, double pixelsPorMm) {
     QPainter pintor(&imagem);
     const double escala = pixelsPorMm * mmPorPolegada / unidadesPorPolegada;
     pintor.scale(escala, escala);
-    desenharPagina(pintor, pagina);
+    Fontes fontes;
+    Pintor visita(pintor, fontes, true);
+    for (const ObjetoDesenho& objeto : pagina.objetos)
+        std::visit(visita, objeto);
     return imagem;
 }
 

@@ -6,14 +6,18 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 
 namespace pe::relatorio {
 
 namespace {
 constexpr int margemMorta = 30; // dead space around the page, pixels
 constexpr int passoRolagem = 16;
+// The percentages Ctrl+wheel steps through.
+constexpr std::array passosZoom{10, 25, 50, 75, 100, 150, 200, 300, 400};
 } // namespace
 
 TppViewer::TppViewer(QWidget* pai) : QAbstractScrollArea(pai) {
@@ -184,6 +188,42 @@ void TppViewer::paintEvent(QPaintEvent* evento) {
 void TppViewer::resizeEvent(QResizeEvent* evento) {
     QAbstractScrollArea::resizeEvent(evento);
     atualizarBarras();
+}
+
+void TppViewer::wheelEvent(QWheelEvent* evento) {
+    const int giro = evento->angleDelta().y();
+    QScrollBar* vertical = verticalScrollBar();
+    evento->accept();
+    if (evento->modifiers() & Qt::ControlModifier) {
+        if (giro == 0)
+            return;
+        // From whatever the view shows now (page width, whole page or a percentage).
+        const double atual = pixelsPorMm() * mmPorPolegada / logicalDpiX() * 100;
+        int novo = giro > 0 ? passosZoom.back() : passosZoom.front();
+        if (giro > 0) {
+            const auto maior = std::find_if(passosZoom.begin(), passosZoom.end(),
+                                            [atual](int p) { return p > atual + 0.5; });
+            novo = maior != passosZoom.end() ? *maior : passosZoom.back();
+        } else {
+            const auto menor = std::find_if(passosZoom.rbegin(), passosZoom.rend(),
+                                            [atual](int p) { return p < atual - 0.5; });
+            novo = menor != passosZoom.rend() ? *menor : passosZoom.front();
+        }
+        setZoomPercentage(novo);
+        Q_EMIT zoomPelaRoda();
+        return;
+    }
+    if (giro < 0 && vertical->value() == vertical->maximum() && indice_ + 1 < PageCount()) {
+        NextPage();
+        vertical->setValue(0);
+        return;
+    }
+    if (giro > 0 && vertical->value() == 0 && indice_ > 0) {
+        PriorPage();
+        vertical->setValue(vertical->maximum());
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(evento);
 }
 
 void TppViewer::scrollContentsBy(int, int) {

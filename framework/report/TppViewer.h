@@ -58,10 +58,15 @@ public:
 Q_SIGNALS:
     void pageChanged();
     void statusChanged();
+    // The zoom changed by Ctrl+wheel, not through setZoomSetting or setZoomPercentage.
+    void zoomPelaRoda();
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    // Ctrl+wheel zooms; at a page's end the wheel goes on to the next page, at its top back to
+    // the previous one; elsewhere it scrolls.
+    void wheelEvent(QWheelEvent* evento) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:

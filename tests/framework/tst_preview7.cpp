@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace pe;
 using namespace pe::relatorio;
@@ -34,6 +35,7 @@ struct RelatorioDeTeste {
             dados.append({{QStringLiteral("NOME"), QStringLiteral("linha %1").arg(i)}});
         linhas.definirLinhas(dados);
         Definicao& def = relatorio.definicao();
+        def.titulo = QStringLiteral("Lista de Teste");
         def.pagina.papel = QPageSize::A6;
         def.pagina.orientacao = QPageLayout::Portrait;
         def.corpo.dados = &linhas;
@@ -91,8 +93,9 @@ private Q_SLOTS:
         QTimer::singleShot(0, &janela, [&] {
             QVERIFY(QTest::qWaitForWindowActive(&janela));
             QTRY_VERIFY(janela.NumEdit1->hasFocus());
-            vistos << janela.NumEdit1->text() << janela.AdrockComboBox1->currentText()
-                   << janela.L_Status->text() << QString::number(geradas.count());
+            vistos << janela.windowTitle() << janela.NumEdit1->text()
+                   << janela.AdrockComboBox1->currentText() << janela.L_Status->text()
+                   << QString::number(geradas.count());
             QTest::keyClick(janela.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
             vistos << QString::number(janela.AdrockComboBox1->hasFocus());
             QTest::keyClick(janela.AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
@@ -100,7 +103,8 @@ private Q_SLOTS:
             QTest::keyClick(janela.NumEdit1, Qt::Key_Escape);
         });
         janela.Execute(dados->relatorio);
-        QCOMPARE(vistos, (QStringList{"1", "Largura da Página", "Página 1 de 4", "1", "1", "1"}));
+        QCOMPARE(vistos, (QStringList{"Visualização - Lista de Teste", "1", "Largura da Página",
+                                      "Página 1 de 4", "1", "1", "1"}));
         QVERIFY(!janela.isVisible());
         QVERIFY(janela.isMaximized() || janela.windowState() & Qt::WindowMaximized);
         QCOMPARE(geradas.count(), 1);
@@ -300,6 +304,90 @@ private Q_SLOTS:
         // The group around the list still holds it.
         QVERIFY(previa->Panel3->contentsRect().contains(lista->geometry()));
         QVERIFY(previa->Panel4->rect().contains(previa->Panel3->geometry()));
+    }
+
+    // The wheel over the page: Ctrl+wheel zooms in and out; at a page's end the wheel goes on to
+    // the next page's top, at its top back to the previous page's bottom; elsewhere it scrolls.
+    void rodaDoMouse_data() {
+        QTest::addColumn<bool>("ctrl");
+        QTest::addColumn<QList<int>>("giros"); // +1 up, -1 down, one notch each
+        QTest::addColumn<QString>("antes");    // where the view stands first: "topo" or "fundo"
+        QTest::addColumn<int>("pagina");
+        QTest::addColumn<QString>("posicao");
+        QTest::newRow("para baixo no meio rola")
+            << false << QList<int>{-1} << "topo" << 1 << "meio";
+        QTest::newRow("para baixo no fundo vai a proxima")
+            << false << QList<int>{-1} << "fundo" << 2 << "topo";
+        QTest::newRow("para cima no topo volta a anterior")
+            << false << QList<int>{-1, 1} << "fundo" << 1 << "fundo";
+        QTest::newRow("para cima no topo da primeira fica")
+            << false << QList<int>{1} << "topo" << 1 << "topo";
+        QTest::newRow("ctrl nao troca de pagina") << true << QList<int>{-1} << "fundo" << 1 << "-";
+    }
+    void rodaDoMouse() {
+        QFETCH(bool, ctrl);
+        QFETCH(QList<int>, giros);
+        QFETCH(QString, antes);
+        QFETCH(int, pagina);
+        QFETCH(QString, posicao);
+        TppViewer* viewer = previa->ppViewer1;
+        vertical()->setValue(antes == u"topo" ? 0 : vertical()->maximum());
+        const double escala = viewer->pixelsPorMm();
+        QWidget* area = viewer->viewport();
+        const QPoint meio = area->rect().center();
+        for (const int giro : giros) {
+            QWheelEvent roda(meio, area->mapToGlobal(meio), QPoint(), QPoint(0, 120 * giro),
+                             Qt::NoButton, ctrl ? Qt::ControlModifier : Qt::NoModifier,
+                             Qt::NoScrollPhase, false);
+            QApplication::sendEvent(area, &roda);
+        }
+        QCOMPARE(viewer->AbsolutePageNo(), pagina);
+        QCOMPARE(previa->NumEdit1->Value(), double(pagina));
+        if (ctrl) {
+            QCOMPARE(viewer->ZoomSetting(), TppViewer::zsPercentage);
+            QVERIFY2(viewer->pixelsPorMm() < escala, qPrintable(QString::number(escala)));
+            return;
+        }
+        const int valor = vertical()->value();
+        if (posicao == u"topo")
+            QCOMPARE(valor, 0);
+        else if (posicao == u"fundo")
+            QCOMPARE(valor, vertical()->maximum());
+        else
+            QVERIFY(valor > 0 && valor < vertical()->maximum());
+    }
+
+    // Ctrl+wheel up zooms in; the zoom list names the new percentage when it holds it.
+    void ctrlRodaAmplia() {
+        TppViewer* viewer = previa->ppViewer1;
+        previa->AdrockComboBox1->setCurrentText(QStringLiteral("100%"));
+        viewer->setZoomPercentage(100);
+        QWidget* area = viewer->viewport();
+        const QPoint meio = area->rect().center();
+        QWheelEvent roda(meio, area->mapToGlobal(meio), QPoint(), QPoint(0, 120), Qt::NoButton,
+                         Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area, &roda);
+        QVERIFY(viewer->ZoomPercentage() > 100);
+        QCOMPARE(previa->AdrockComboBox1->currentText(),
+                 QStringLiteral("%1%").arg(viewer->ZoomPercentage()));
+    }
+
+    // First and previous are off on the first page, next and last on the last one.
+    void botoesConformeAPagina() {
+        const auto estado = [this] {
+            QString s;
+            for (QToolButton* b : {previa->SpeedButton3, previa->SpeedButton4, previa->SpeedButton5,
+                                   previa->SpeedButton6})
+                s += b->isEnabled() ? u'1' : u'0';
+            return s;
+        };
+        QCOMPARE(estado(), QStringLiteral("0011"));
+        QTest::mouseClick(previa->SpeedButton5, Qt::LeftButton);
+        QCOMPARE(estado(), QStringLiteral("1111"));
+        QTest::mouseClick(previa->SpeedButton6, Qt::LeftButton);
+        QCOMPARE(estado(), QStringLiteral("1100"));
+        QTest::keyClick(previa->NumEdit1, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(estado(), QStringLiteral("0011"));
     }
 
     void botoesDeNavegacao() {

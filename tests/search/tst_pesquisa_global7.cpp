@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <map>
 
 using namespace pe;
@@ -297,9 +299,115 @@ private Q_SLOTS:
         QVERIFY(dialogo_->Open(sqlItens, 1, 2, 3, pgStyle::pgWordSearch, ordenado).isNull());
         QVERIFY(!segundo.ficouAberto);
         QCOMPARE(foco, busca());
-        QCOMPARE(selecao, QString("ALCA"));
+        // The list shows every row again, and so the box holds no old text over it.
+        QCOMPARE(selecao, QString());
+        QCOMPARE(busca()->text(), QString());
         QCOMPARE(linhas, 6);
         QVERIFY(minuscula);
+    }
+
+    // What a search found is said beside the box: nothing found says so, a later search that
+    // finds rows clears it.
+    void resultadoVazioDito_data() { adicionarDialetos(); }
+    void resultadoVazioDito() {
+        QString dito, depois;
+        Roteiro roteiro(*dialogo_, [&] {
+            busca()->setFocus();
+            digitar(busca(), "zzz");
+            teclar(Qt::Key_F3);
+            QLabel* rotulo = filho<QLabel>("L_Resultado");
+            if (!rotulo)
+                return;
+            dito = rotulo->text();
+            busca()->setFocus();
+            busca()->selectAll();
+            digitar(busca(), "a");
+            teclar(Qt::Key_F3);
+            depois = rotulo->text();
+        });
+        dialogo_->Open(sqlItens, 1, 2, 3, pgStyle::pgWordSearch, ordenado);
+        QVERIFY(roteiro.ficouAberto);
+        QCOMPARE(dito, QStringLiteral("Nenhum registro encontrado."));
+        QCOMPARE(depois, QString());
+    }
+
+    // Up and Down in the search box move the grid's current row and leave the focus in the box;
+    // Tab in the grid leaves the grid; the current row is highlighted whole.
+    void tecladoEntreBuscaEGrade_data() { adicionarDialetos(); }
+    void tecladoEntreBuscaEGrade() {
+        QList<int> linhas;
+        QWidget* focoNaBusca = nullptr;
+        QWidget* focoAposTab = nullptr;
+        bool linhaInteira = false;
+        Roteiro roteiro(*dialogo_, [&] {
+            busca()->setFocus();
+            for (const int tecla : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+                teclar(tecla);
+                linhas << grade()->currentIndex().row();
+            }
+            focoNaBusca = QApplication::focusWidget();
+            linhaInteira = grade()->selectionModel()->isRowSelected(1, QModelIndex());
+            grade()->setFocus();
+            teclar(Qt::Key_Tab);
+            focoAposTab = QApplication::focusWidget();
+        });
+        dialogo_->Open(sqlItens, 1, 2, 3, pgStyle::pgWordSearch, ordenado);
+        QVERIFY(roteiro.ficouAberto);
+        QCOMPARE(linhas, (QList<int>{1, 2, 1}));
+        QCOMPARE(focoNaBusca, busca());
+        QVERIFY(linhaInteira);
+        QVERIFY(focoAposTab != grade());
+    }
+
+    // A title click sorts by that column with the arrow shown, a second click the other way;
+    // the columns keep the widths they had.
+    void tituloOrdenaNosDoisSentidos_data() { adicionarDialetos(); }
+    void tituloOrdenaNosDoisSentidos() {
+        QStringList subindo, descendo;
+        QList<int> largurasAntes, largurasSubindo, largurasDescendo;
+        Qt::SortOrder setaSubindo = Qt::DescendingOrder, setaDescendo = Qt::AscendingOrder;
+        bool setaVisivel = false;
+        int secaoSeta = -1;
+        Roteiro roteiro(*dialogo_, [&] {
+            QHeaderView* titulos = grade()->horizontalHeader();
+            const auto larguras = [&] {
+                QList<int> l;
+                for (int c = 0; c < titulos->count(); ++c)
+                    l << titulos->sectionSize(c);
+                return l;
+            };
+            const auto clicarTitulo = [&] {
+                QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
+                                  QPoint(titulos->sectionViewportPosition(1) + 5, 5));
+            };
+            largurasAntes = larguras();
+            clicarTitulo();
+            subindo = coluna(*grade(), 1);
+            largurasSubindo = larguras();
+            setaVisivel = titulos->isSortIndicatorShown();
+            secaoSeta = titulos->sortIndicatorSection();
+            setaSubindo = titulos->sortIndicatorOrder();
+            clicarTitulo();
+            descendo = coluna(*grade(), 1);
+            largurasDescendo = larguras();
+            setaDescendo = titulos->sortIndicatorOrder();
+        });
+        dialogo_->Open(sqlItens, 1, 2, 3, pgStyle::pgWordSearch, ordenado);
+        QVERIFY(roteiro.ficouAberto);
+        // Where the row without a name goes is the server's choice; the named ones are in order.
+        QStringList nomeados = subindo;
+        nomeados.removeAll(QString());
+        QCOMPARE(nomeados,
+                 QStringList({"Acém", "Alcatra", "Costela D'Ávila", "Maminha", "Picanha"}));
+        QStringList invertida = subindo;
+        std::reverse(invertida.begin(), invertida.end());
+        QCOMPARE(descendo, invertida);
+        QCOMPARE(largurasSubindo, largurasAntes);
+        QCOMPARE(largurasDescendo, largurasAntes);
+        QVERIFY(setaVisivel);
+        QCOMPARE(secaoSeta, 1);
+        QCOMPARE(setaSubindo, Qt::AscendingOrder);
+        QCOMPARE(setaDescendo, Qt::DescendingOrder);
     }
 
     // A title click orders by that column and keeps the filter; a search keeps the order.

@@ -232,13 +232,51 @@ private Q_SLOTS:
             duploClique(*grade(), grade()->model()->index(1, 1));
         });
         parametros(sqlSelecao, true);
-        QCOMPARE(abrir(), QStringList({"9", "25"}));
-        QCOMPARE(selTrasBusca, QStringList({"0", "0", "0", "0", "0"}));
+        QCOMPARE(abrir(), QStringList({"1", "9", "25"}));
+        QCOMPARE(selTrasBusca, QStringList({"1", "0", "0", "0", "0"}));
 
         Roteiro cancela(*dialogo_, [&] { teclar(Qt::Key_Escape); });
         parametros(sqlSelecao, true);
         QVERIFY(!dialogo_->Open().has_value());
         QVERIFY(dialogo_->parametrosPesquisa.Sql.isEmpty());
+    }
+
+    // Ticks survive a change of the active/inactive filter and a narrower search of the same
+    // list: a row that comes back keeps its tick; the next call starts from the statement.
+    void marcasEntreBuscas_data() { adicionarDialetos(); }
+    void marcasEntreBuscas() {
+        QStringList comInativos, aposEstreitar, aposVoltar, novaChamada;
+        Roteiro roteiro(*dialogo_, [&] {
+            marcar(1); // 9
+            marcar(2); // 10
+            clicar("chkInativos");
+            comInativos = marcas();
+            busca()->setFocus();
+            digitar(busca(), "ca");
+            teclar(Qt::Key_F3);
+            aposEstreitar = coluna(*grade(), 1) + marcas();
+            busca()->selectAll();
+            busca()->clear();
+            teclar(Qt::Key_F3);
+            aposVoltar = marcas();
+            clicar("B_OK");
+        });
+        const QString sql = QStringLiteral(
+            "SELECT 0 AS \"SEL\", codigo AS \"CODIGO\", nome AS \"NOME\", ativo AS \"ATIVO\" "
+            "FROM pesquisa_item WHERE codigo < 30 ORDER BY codigo");
+        parametros(sql, true);
+        QCOMPARE(abrir(), QStringList({"9", "10"}));
+        QCOMPARE(comInativos, QStringList({"0", "1", "1", "0", "0"}));
+        QCOMPARE(aposEstreitar, QStringList({"1", "9", "0", "1"}));
+        QCOMPARE(aposVoltar, QStringList({"0", "1", "1", "0", "0"}));
+
+        Roteiro outra(*dialogo_, [&] {
+            novaChamada = marcas();
+            teclar(Qt::Key_Escape);
+        });
+        parametros(sql, true);
+        abrir();
+        QCOMPARE(novaChamada, QStringList({"0", "0", "0"}));
     }
 
     // Space ticks and unticks the current row whichever of its cells is current; the tick

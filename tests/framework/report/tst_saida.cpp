@@ -99,6 +99,59 @@ private Q_SLOTS:
         QCOMPARE(primeira.pixelColor(200, 500), QColor(Qt::white));
     }
 
+    // On screen at 100 % (96 dpi) a thin rule is a crisp black line whole pixels wide wherever it
+    // falls between pixels, as a PDF viewer draws it; heavier rules keep their weight.
+    void linhasNitidasNaTela_data() {
+        QTest::addColumn<double>("peso");    // points
+        QTest::addColumn<double>("posicao"); // mm
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("0,5 pt entre pixels") << 0.5 << 10.3 << 1;
+        QTest::newRow("0,75 pt entre pixels") << 0.75 << 10.3 << 1;
+        QTest::newRow("0,75 pt no meio de um pixel") << 0.75 << 10.45 << 1;
+        QTest::newRow("1 pt") << 1.0 << 20.0 << 1;
+        QTest::newRow("1,5 pt") << 1.5 << 20.3 << 2;
+        QTest::newRow("0,1 pt") << 0.1 << 7.0 << 1;
+    }
+    void linhasNitidasNaTela() {
+        QFETCH(double, peso);
+        QFETCH(double, posicao);
+        QFETCH(int, pixels);
+        Pagina pagina;
+        pagina.tamanho = QSizeF(50, 40);
+        pagina.objetos.emplace_back(std::in_place_type<LinhaDesenho>,
+                                    QLineF(5, posicao, 45, posicao), peso);
+        pagina.objetos.emplace_back(std::in_place_type<LinhaDesenho>,
+                                    QLineF(posicao, 25, posicao, 38), peso);
+        pagina.objetos.emplace_back(std::in_place_type<RetanguloDesenho>, QRectF(30.3, 26.3, 10, 8),
+                                    peso);
+        const QImage imagem = imagemPagina(pagina, 96 / 25.4);
+        // The dark pixels across each rule: how many, and how dark the lightest of them is.
+        const auto medir = [&](int fixo, int de, int ate, bool vertical) {
+            int escuros = 0, maisClaro = 0;
+            for (int i = de; i <= ate; ++i) {
+                const int g = qGray(vertical ? imagem.pixel(fixo, i) : imagem.pixel(i, fixo));
+                if (g < 250) {
+                    ++escuros;
+                    maisClaro = std::max(maisClaro, g);
+                }
+            }
+            return QPair<int, int>(escuros, maisClaro);
+        };
+        const int x = imagem.width() / 2, y = qRound(32 * 96 / 25.4);
+        const int p = qRound(posicao * 96 / 25.4);
+        for (const auto& [nome, medida] :
+             {std::pair{"horizontal", medir(x, p - 4, p + 4, true)},
+              std::pair{"vertical", medir(y, p - 4, p + 4, false)},
+              std::pair{"retângulo", medir(qRound(35 * 96 / 25.4), qRound(24 * 96 / 25.4),
+                                           qRound(28 * 96 / 25.4), true)}}) {
+            QVERIFY2(medida.first == pixels && medida.second < 64,
+                     qPrintable(QStringLiteral("%1: %2 pixels, lightest %3")
+                                    .arg(QLatin1String(nome))
+                                    .arg(medida.first)
+                                    .arg(medida.second)));
+        }
+    }
+
     void impressoraRespeitaFaixaDePaginas() {
         Simples r(linhasMestre({{QStringLiteral("A"), 35}}));
         const ListaPaginas paginas = paginar(r.def, QDateTime::currentDateTime());

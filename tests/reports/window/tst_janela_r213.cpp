@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 using namespace pe;
 
@@ -59,7 +60,8 @@ void responderModal(QStringList& vistos) {
     QTimer::singleShot(20, [&vistos] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* caixa = qobject_cast<QMessageBox*>(modal)) {
-            vistos << caixa->text() << QString::number(caixa->buttons().size());
+            vistos << caixa->text() << caixa->informativeText()
+                   << QString::number(caixa->buttons().size());
             QTest::mouseClick(caixa->buttons().first(), Qt::LeftButton);
         } else if (auto* janela = qobject_cast<TF_RControlePreEmbarqueV3*>(modal)) {
             vistos << janela->windowTitle();
@@ -189,25 +191,33 @@ private Q_SLOTS:
         QTest::addColumn<int>("empresa");
         QTest::addColumn<int>("destino");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("sem destino") << 1 << -1 << "Informe o destino de abate.";
-        QTest::newRow("sem empresa") << -1 << 10 << "Informe a empresa.";
-        QTest::newRow("nenhum dos dois") << -1 << -1 << "Informe a empresa.";
+        QTest::addColumn<QString>("focado"); // where the person corrects it
+        QTest::newRow("sem destino") << 1 << -1 << "Informe o destino de abate."
+                                     << "DBLookupComboBox1";
+        QTest::newRow("sem empresa") << -1 << 10 << "Informe a empresa."
+                                     << "DBLookupComboBoxEmpresa";
+        QTest::newRow("nenhum dos dois") << -1 << -1 << "Informe a empresa."
+                                         << "DBLookupComboBoxEmpresa";
     }
     void escolhaFaltando() {
         QFETCH(int, empresa);
         QFETCH(int, destino);
         QFETCH(QString, mensagem);
+        QFETCH(QString, focado);
         janela->DBLookupComboBoxEmpresa->setCurrentIndex(
             janela->DBLookupComboBoxEmpresa->findData(double(empresa)));
         janela->DBLookupComboBox1->setCurrentIndex(
             janela->DBLookupComboBox1->findData(double(destino)));
         for (QToolButton* botao : {janela->B_Visualiza, janela->B_Imprime}) {
             erros.clear();
+            janela->EditPedido->setFocus();
             QTest::mouseClick(botao, Qt::LeftButton);
             QCOMPARE(erros, QStringList{mensagem});
             QVERIFY(!CF_Preview7);
             QVERIFY(janela->isVisible());
             QVERIFY(janela->B_Visualiza->isEnabled());
+            QVERIFY(QApplication::focusWidget());
+            QCOMPARE(QApplication::focusWidget()->objectName(), focado);
         }
     }
 
@@ -222,7 +232,10 @@ private Q_SLOTS:
             QTest::addRow("%s, com barras", selecao) << selecao << "04/12/2026" << quatro;
             QTest::addRow("%s, só dígitos", selecao) << selecao << "04122026" << quatro;
             QTest::addRow("%s, dia de um dígito", selecao) << selecao << "4/12/2026" << quatro;
+            QTest::addRow("%s, ano de dois dígitos", selecao) << selecao << "4/12/26" << quatro;
         }
+        QTest::newRow("só dígitos, ano de dois") << "tab"
+                                                 << "041226" << quatro;
         QTest::newRow("mês de um dígito") << "ctrl+a"
                                           << "15/3/2027" << QDate(2027, 3, 15);
         QTest::newRow("29 de fevereiro bissexto") << "tab"
@@ -257,7 +270,8 @@ private Q_SLOTS:
     void dataInvalida_data() {
         QTest::addColumn<QString>("digitado");
         QTest::newRow("31 de fevereiro") << "31/02/2026";
-        QTest::newRow("ano de dois dígitos") << "04/12/26";
+        QTest::newRow("ano de três dígitos") << "04/12/202";
+        QTest::newRow("ano de um dígito") << "04/12/6";
         QTest::newRow("só dia e mês") << "0412";
         QTest::newRow("mês 13") << "01132026";
         QTest::newRow("apagada") << "";
@@ -282,6 +296,7 @@ private Q_SLOTS:
                      qPrintable(erros.first()));
             QVERIFY(!CF_Preview7);
             QCOMPARE(janela->cxDateEditData->text(), mostrado);
+            QCOMPARE(QApplication::focusWidget(), janela->cxDateEditData);
         }
     }
 
@@ -392,6 +407,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("esperado");
         const QStringList aviso{
             QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+            QStringLiteral("A janela do relatório R213 não será aberta. Acerte a data e a hora "
+                           "deste computador (ou peça ao responsável que acerte as do servidor) e "
+                           "abra o relatório de novo."),
             QStringLiteral("1")};
         QTest::newRow("3 horas adiante")
             << qint64(3 * 3600)
@@ -472,6 +490,64 @@ private Q_SLOTS:
         QCOMPARE(abertas.size(), 2);
         for (TF_RControlePreEmbarqueV3* aberta : abertas)
             QVERIFY(aberta->isVisible());
+        QVERIFY(erros.isEmpty());
+        // The second one a step down and to the right, not exactly over the first.
+        const QPoint passo = abertas.at(1)->pos() - abertas.at(0)->pos();
+        QVERIFY2(passo.x() > 10 && passo.x() == passo.y(),
+                 qPrintable(QStringLiteral("%1,%2").arg(passo.x()).arg(passo.y())));
+    }
+
+    // A modeless window stays above the host's window that opened it.
+    void semModoAcimaDoHospedeiro() {
+        janela.reset();
+        QWidget hospedeiro;
+        hospedeiro.show();
+        hospedeiro.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&hospedeiro));
+        abrirRControlePreEmbarqueV3(false);
+        const auto abertas = modulo->janelas();
+        QCOMPARE(abertas.size(), 1);
+        QVERIFY(abertas.first()->windowHandle());
+        QCOMPARE(abertas.first()->windowHandle()->transientParent(), hospedeiro.windowHandle());
+    }
+
+    // Each list is chosen by typing a code or the start of a name (the companies' entries all
+    // start with their code in parentheses).
+    void escolherDigitando_data() {
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<double>("chave");
+        QTest::newRow("destino pelo código") << "DBLookupComboBox1"
+                                             << "20" << 20.0;
+        QTest::newRow("destino pelo nome") << "DBLookupComboBox1"
+                                           << "mer" << 30.0;
+        QTest::newRow("empresa pelo nome") << "DBLookupComboBoxEmpresa"
+                                           << "fri" << 1.0;
+        QTest::newRow("empresa pelo código") << "DBLookupComboBoxEmpresa"
+                                             << "1" << 1.0;
+    }
+    void escolherDigitando() {
+        QFETCH(QString, lista);
+        QFETCH(QString, digitado);
+        QFETCH(double, chave);
+        auto* caixa = janela->findChild<QComboBox*>(lista);
+        QVERIFY(caixa);
+        caixa->setCurrentIndex(-1);
+        caixa->setFocus();
+        QTest::keyClicks(caixa, digitado);
+        QCOMPARE(caixa->currentData().toDouble(), chave);
+    }
+
+    // A current company the user may not use: the empty field says why.
+    void empresaNaoPermitida() {
+        janela.reset();
+        Global_Library()->SetEmpresa(2);
+        auto outra = criarJanela<TF_RControlePreEmbarqueV3>(modulo->sessao.conexao());
+        outra->show();
+        Global_Library()->SetEmpresa(1);
+        QCOMPARE(outra->DBLookupComboBoxEmpresa->currentIndex(), -1);
+        QCOMPARE(outra->DBLookupComboBoxEmpresa->placeholderText(),
+                 QStringLiteral("Empresa 2 desconhecida ou não permitida"));
         QVERIFY(erros.isEmpty());
     }
 };
