@@ -25,6 +25,9 @@ namespace pe {
 
 namespace {
 
+// The designed width of the two lists.
+constexpr int larguraLista = 353;
+
 // A choice the run refuses, with the control that holds it: the focus goes back there, so the
 // person corrects it right after reading the message.
 class EscolhaInvalida : public Erro {
@@ -64,6 +67,11 @@ TF_RControlePreEmbarqueV3::TF_RControlePreEmbarqueV3(Conexao& conexao, QWidget* 
     // The base named the window already, and the generated setup keeps a name it finds.
     setObjectName(QStringLiteral("F_RControlePreEmbarqueV3"));
     definirAreaCliente(508, height());
+    // It may grow, maximised too, from its designed size on: the two lists widen with it and
+    // everything else keeps its place.
+    setMinimumSize(size());
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
     DBLookupComboBoxEmpresa = ui->DBLookupComboBoxEmpresa;
     cxDateEditData = ui->cxDateEditData;
     DBLookupComboBox1 = ui->DBLookupComboBox1;
@@ -86,6 +94,13 @@ TF_RControlePreEmbarqueV3::TF_RControlePreEmbarqueV3(Conexao& conexao, QWidget* 
 }
 
 TF_RControlePreEmbarqueV3::~TF_RControlePreEmbarqueV3() = default;
+
+void TF_RControlePreEmbarqueV3::resizeEvent(QResizeEvent* e) {
+    TCF_Print_Form7::resizeEvent(e);
+    const int folga = width() - minimumWidth();
+    for (QComboBox* lista : {DBLookupComboBoxEmpresa, DBLookupComboBox1})
+        lista->resize(larguraLista + folga, lista->height());
+}
 
 void TF_RControlePreEmbarqueV3::showEvent(QShowEvent* e) {
     TCF_Print_Form7::showEvent(e);

@@ -51,6 +51,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     std::unique_ptr<Ui::F_RControlePreEmbarqueV3> ui;

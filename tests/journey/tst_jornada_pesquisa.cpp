@@ -28,15 +28,20 @@ namespace {
 const QString tituloPesquisa = QStringLiteral("Pesquisa ");
 const QString tituloDemo = QStringLiteral("Pesquisas de demonstração");
 
-// The lines of text drawn in a band of the image: runs of pixel rows with near-black pixels.
+// The lines of text drawn in a band of the image: runs of pixel rows with text pixels.
 int linhasDeTexto(const QImage& imagem, const QRect& faixa) {
     const QRect area = faixa.intersected(imagem.rect());
     int linhas = 0;
     bool naLinha = false;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         bool escura = false;
-        for (int x = area.left(); x <= area.right() && !escura; ++x)
-            escura = qGray(imagem.pixel(x, y)) < 90;
+        // Dark text on the rows, or light text on the highlighted row: a sharp step between
+        // two neighbouring pixels (grid lines and the highlight's own edges are softer).
+        for (int x = area.left(); x <= area.right() && !escura; ++x) {
+            const int cinza = qGray(imagem.pixel(x, y));
+            escura = cinza < 90 ||
+                     (x > area.left() && std::abs(cinza - qGray(imagem.pixel(x - 1, y))) > 120);
+        }
         linhas += escura && !naLinha;
         naLinha = escura;
     }
@@ -121,6 +126,9 @@ private Q_SLOTS:
         qInfo("window at %d,%d; dialog at %d,%d, expected near %d,%d", sobre.x(), sobre.y(),
               aberta.x(), aberta.y(), esperada.x(), esperada.y());
         CONFERIR(std::abs(desvio.x()) <= 40 && std::abs(desvio.y()) <= 40, "posicao");
+        // The program opens in the screen's centre, so the dialog is there too, not in a corner.
+        const QPoint doCentro = aberta.center() - QRect(QPoint(), limites).center();
+        CONFERIR(std::abs(doCentro.x()) <= 60 && std::abs(doCentro.y()) <= 60, "centro da tela");
 
         // The search box has the focus; "co" in the descriptions: three products.
         x.focar(dialogo);

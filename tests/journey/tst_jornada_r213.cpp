@@ -21,7 +21,8 @@ using namespace pe::teste;
 namespace {
 
 const QString tituloR213 = QStringLiteral("R213 - Relatório Controle Pré Embarque");
-const QString tituloPrevia = QStringLiteral("Visualização");
+// The preview names the report it shows.
+const QString tituloPrevia = QStringLiteral("Visualização - Relatório Controle Pré Embarque");
 
 } // namespace
 

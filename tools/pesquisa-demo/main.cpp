@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileDialog>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -108,6 +109,14 @@ int main(int argc, char** argv) {
             else
                 janela.pesquisaMultipla();
         });
+    // In the screen's centre, where the person started it from, not where a window manager
+    // puts a window it was told nothing about (often the top-left corner).
+    if (const QScreen* tela = janela.screen()) {
+        janela.adjustSize();
+        QRect quadro(QPoint(), janela.size());
+        quadro.moveCenter(tela->availableGeometry().center());
+        janela.move(quadro.topLeft());
+    }
     janela.show();
     if (abrirPesquisa)
         janela.windowHandle()->installEventFilter(&*abrirPesquisa);

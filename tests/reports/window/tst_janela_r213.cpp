@@ -300,6 +300,21 @@ private Q_SLOTS:
         }
     }
 
+    // The window grows from its designed size on (maximised too): the lists widen with it,
+    // keeping their margin on the right, and the other controls stay where they are.
+    void cresce() {
+        const QSize projeto = janela->size();
+        const QRect pedido = janela->EditPedido->geometry();
+        const int margem = janela->width() - janela->DBLookupComboBox1->geometry().right();
+        janela->resize(projeto + QSize(300, 100));
+        QTRY_COMPARE(janela->size(), projeto + QSize(300, 100));
+        QCOMPARE(janela->DBLookupComboBoxEmpresa->width(), 653);
+        QCOMPARE(janela->width() - janela->DBLookupComboBox1->geometry().right(), margem);
+        QCOMPARE(janela->EditPedido->geometry(), pedido);
+        QCOMPARE(janela->minimumSize(), projeto);
+        QVERIFY(janela->windowFlags() & Qt::WindowMaximizeButtonHint);
+    }
+
     // One stop per control: Tab walks the four controls and comes back to the first.
     void umaParadaPorControle() {
         janela->DBLookupComboBoxEmpresa->setFocus();
