@@ -8,6 +8,7 @@ pacotes=(
     libsqlite3-dev sqlite3 libsodium-dev libpq-dev
     postgresql-15 postgresql-client-15
     time
+    cups cups-client cups-bsd
     poppler-utils fonts-liberation xvfb xauth xdotool imagemagick openssl qt6-translations-l10n
     lintian man-db
     default-jre-headless libpdfbox2-java libactivation-java libjaxb-api-java
