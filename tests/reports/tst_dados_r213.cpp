@@ -159,7 +159,7 @@ void TstDadosR213::listasDaEmpresaEDestino() {
     sessao.abrir(QStringLiteral("1"));
 
     QCOMPARE(comoTexto(pe::r213::listaEmpresas(sessao.conexao())),
-             QStringList({"112|(###) ALFA CARNES", "1|( 01) FRIGORIFICO TESTE"}));
+             QStringList({"112|( 112) ALFA CARNES", "1|( 01) FRIGORIFICO TESTE"}));
     QCOMPARE(comoTexto(pe::r213::listaDestinos(sessao.conexao())),
              QStringList({"20|CHINA  (20)", "30|MERCADO INTERNO  (30)", "10|UNIAO EUROPEIA  (10)",
                           "50|  (50)"}));
