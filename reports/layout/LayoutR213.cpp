@@ -1,6 +1,7 @@
 #include "reports/layout/LayoutR213.h"
 
 #include "framework/report/Desenho.h"
+#include "framework/report/Paginador.h"
 #include "session/Lookups.h"
 
 #include <QPrinter>
@@ -133,7 +134,9 @@ void cabecalhoProduto(Banda& b) {
         campo("ppDBText7", {51.178, 6.305, 17.788, 3.485}, "QUANTIDADE_CAIXA_TOTAL", normal));
     b.adicionar(
         rotulo("ppLabel5", {2.638, 11.377, 44.715, 3.704}, QStringLiteral("Pedido:"), negrito));
-    b.adicionar(campo("ppDBText8", {51.122, 11.325, 17.788, 3.485}, "SEQUENCIAL_PEDIDO", normal));
+    // Every order of the group, not only the first: a product shipped in several orders prints
+    // all their lines under this one header. The box runs as far as the description's.
+    b.adicionar(campo("ppDBText8", {51.122, 11.325, 151.543, 3.485}, "PEDIDOS_DO_GRUPO", normal));
 
     b.adicionar(linha("", {0, 15.876, larguraTotal, 0.265}, BordaLinha::Base, 0.5));
     b.adicionar(linha("", {0, 29.368, larguraTotal, 0.265}, BordaLinha::Base, 0.5));
@@ -237,6 +240,30 @@ void rodapePagina(Banda& b) {
     b.adicionar(pagina);
 }
 
+// The master rows as the pipeline reads them, each with PEDIDOS_DO_GRUPO: the orders of its
+// product group, once each, in print order ("31, 32").
+QList<QVariantMap> mapasMestre(const QList<Linha>& mestre) {
+    QList<QVariantMap> mapas = paraMapas(mestre);
+    const QString agrupamento = QStringLiteral("AGRUPAMENTO");
+    for (qsizetype inicio = 0; inicio < mestre.size();) {
+        qsizetype fim = inicio + 1;
+        while (fim < mestre.size() &&
+               mestre[fim].valor(agrupamento) == mestre[inicio].valor(agrupamento))
+            ++fim;
+        QStringList pedidos;
+        for (qsizetype i = inicio; i < fim; ++i) {
+            const QString pedido =
+                formatarValor(mestre[i].valor(QStringLiteral("SEQUENCIAL_PEDIDO")), {}, {});
+            if (!pedidos.contains(pedido))
+                pedidos << pedido;
+        }
+        for (qsizetype i = inicio; i < fim; ++i)
+            mapas[i].insert(QStringLiteral("PEDIDOS_DO_GRUPO"), pedidos.join(QStringLiteral(", ")));
+        inicio = fim;
+    }
+    return mapas;
+}
+
 } // namespace
 
 QList<QVariantMap> paraMapas(const QList<Linha>& linhas) {
@@ -303,7 +330,7 @@ void RelatorioR213::preparar(const QList<Linha>& mestre, IniciaGrupo iniciarGrup
     oldTipo_.clear();
     mestre_ = mestre;
     iniciarGrupo_ = std::move(iniciarGrupo);
-    BDE_Relatorio_.definirLinhas(paraMapas(mestre_));
+    BDE_Relatorio_.definirLinhas(mapasMestre(mestre_));
     BDE_Registros_.definirLinhas({});
 }
 

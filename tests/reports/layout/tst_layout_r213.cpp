@@ -125,21 +125,30 @@ private Q_SLOTS:
         QCOMPARE(c.logosPedidos, 1);
     }
 
+    // A product shipped in several orders stays one group; its header names every order whose
+    // lines it prints, once each, in print order. Other groups keep their single order.
     void doisPedidosDoMesmoProduto() {
         Cenario c;
         c.linhasMestre = {
             mestre(100, QStringLiteral("1001 - PICANHA"), 500, QStringLiteral("5 Caixas")),
-            r213teste::mestre(100, QStringLiteral("1001 - PICANHA"), 501,
-                              QStringLiteral("5 Caixas"))};
+            mestre(100, QStringLiteral("1001 - PICANHA"), 501, QStringLiteral("5 Caixas")),
+            mestre(100, QStringLiteral("1001 - PICANHA"), 501, QStringLiteral("5 Caixas")),
+            mestre(300, QStringLiteral("3001 - FRALDA"), 502, QStringLiteral("1 Caixas"))};
         const ListaPaginas paginas = c.gerar();
-        QCOMPARE(paginas.size(), size_t(1));
-        QCOMPARE(c.gruposIniciados, 1);
-        QCOMPARE(contar(paginas, QStringLiteral("500")), 1);
+        QCOMPARE(paginas.size(), size_t(2));
+        QCOMPARE(c.gruposIniciados, 2);
+        const TextoDesenho* pedidos = acharTexto(paginas[0], QStringLiteral("500, 501"));
+        QVERIFY(pedidos);
+        // In the order's place, beside its label, and whole at its size.
+        QCOMPARE(pedidos->caixa.topLeft(), QPointF(margem + 51.122, margem + 48.683 + 11.325));
+        QCOMPARE(pedidos->fonte.pontos, 8.0);
+        QCOMPARE(contar(paginas, QStringLiteral("500")), 0);
         QCOMPARE(contar(paginas, QStringLiteral("501")), 0);
-        QCOMPARE(contar(paginas, QStringLiteral("P-1")), 2);
-        QCOMPARE(contar(paginas, QStringLiteral("R-1")), 2);
-        // The second master row starts with a different section: its title prints again.
-        QCOMPARE(contar(paginas, QStringLiteral("RECEPÇÃO")), 2);
+        QVERIFY(acharTexto(paginas[1], QStringLiteral("502")));
+        QCOMPARE(contar(paginas, QStringLiteral("P-1")), 3);
+        QCOMPARE(contar(paginas, QStringLiteral("R-1")), 3);
+        // Each later master row starts with a different section: its title prints again.
+        QCOMPARE(contar(paginas, QStringLiteral("RECEPÇÃO")), 3);
     }
 
     void colunasFormatosEUltimaColunaEmBranco() {
