@@ -1,9 +1,11 @@
 #pragma once
 // A query on a Conexao: the connection is opened on demand, parameters are bound by name,
 // database failures are thrown as pe::ErroBanco with the server's message, and values come back
-// in the types of the connection's type mapping rules.
+// in the types of the connection's type mapping rules. On PostgreSQL it runs through libpq's
+// unnamed statement (ComandoPostgres.h), never a statement prepared by name.
 
 #include "base/Erros.h"
+#include "session/ComandoPostgres.h"
 #include "session/Conexao.h"
 #include "session/MapeamentoTipos.h"
 
@@ -39,10 +41,14 @@ public:
     int colunas() const;
 
 private:
+    QVariant parametro(const QString& nome) const;
+
     Conexao* conexao_;
     QString sql_;
     QVariantMap parametros_;
-    QSqlQuery query_;
+    QSqlQuery query_;            // SQLite
+    ResultadoPostgres postgres_; // PostgreSQL: the whole result
+    int linha_ = -1;
     std::vector<ColunaMapeada> colunas_;
 };
 

@@ -89,6 +89,9 @@ private Q_SLOTS:
     void conexaoWorkerNormal();
     void tiposMapeados_data() { pe::teste::adicionarDialetos(); }
     void tiposMapeados();
+    void parametrosVoltamIguais_data();
+    void parametrosVoltamIguais();
+    void nenhumComandoPreparadoPorNome();
     void logoDaEmpresa_data() { pe::teste::adicionarDialetos(); }
     void logoDaEmpresa();
     void relogioDoServidor_data() { pe::teste::adicionarDialetos(); }
@@ -384,6 +387,65 @@ void TstSessao::tiposMapeados() {
     soma.executar();
     QVERIFY(soma.proxima());
     QCOMPARE(soma.valor(0).toDouble(), 12.5);
+}
+
+void TstSessao::parametrosVoltamIguais_data() {
+    pe::teste::adicionarColunaDialeto();
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QVariant>("valor");
+    const QList<std::tuple<const char*, QString, QVariant>> casos = {
+        {"aspas e barra", "text", QString("O'Brien \\' ; DROP TABLE x --")},
+        {"acentos", "text", QString("UNIÃO EUROPEIA")},
+        {"nulo", "text", QVariant(QMetaType(QMetaType::QString))},
+        {"decimal", "numeric", 0.1},
+        {"data", "date", QDate(2026, 12, 4)},
+        {"bytes com zero", "bytea", QByteArray("B\0M\xff'", 5)},
+    };
+    for (const auto& dialeto : {Dialeto::Sqlite, Dialeto::Postgres})
+        for (const auto& [nome, tipo, valor] : casos)
+            QTest::addRow("%s %s", dialeto == Dialeto::Sqlite ? "sqlite" : "postgres", nome)
+                << dialeto << tipo << valor;
+}
+
+// Values travel apart from the statement and come back as they went.
+void TstSessao::parametrosVoltamIguais() {
+    QFETCH(Dialeto, dialeto);
+    QFETCH(QString, tipo);
+    QFETCH(QVariant, valor);
+    PE_EXIGIR_DIALETO(dialeto);
+    SessaoTeste s(dialeto);
+    s.abrir("1");
+    // SQLite keeps a value's own type; PostgreSQL needs to be told it.
+    Consulta q(s.conexao(), dialeto == Dialeto::Postgres
+                                ? QString("SELECT CAST(:v AS " + tipo + ") AS v, 'a:b' AS w")
+                                : QString("SELECT :v AS v, 'a:b' AS w"));
+    q.definir("v", valor);
+    q.executar();
+    QVERIFY(q.proxima());
+    if (tipo == "date")
+        QCOMPARE(QDate::fromString(q.valor("v").toString().left(10), Qt::ISODate), valor.toDate());
+    else if (tipo == "numeric")
+        QCOMPARE(q.valor("v").toDouble(), valor.toDouble());
+    else if (tipo == "bytea")
+        QCOMPARE(q.valor("v").toByteArray(), valor.toByteArray());
+    else
+        QCOMPARE(q.valor("v").toString(), valor.toString());
+    QCOMPARE(q.valor("v").isNull(), valor.isNull());
+    QCOMPARE(q.valor("w").toString(), "a:b");
+}
+
+// A statement prepared by name belongs to one server connection: a transaction pooler hands the
+// next statement to another one, where it does not exist or is another client's.
+void TstSessao::nenhumComandoPreparadoPorNome() {
+    PE_EXIGIR_DIALETO(Dialeto::Postgres);
+    SessaoTeste s(Dialeto::Postgres);
+    s.abrir("1");
+    Consulta empresa(s.conexao(), "SELECT CAST(:e AS integer) + 1");
+    empresa.definirNumero("e", 1);
+    empresa.executar();
+    QVERIFY(empresa.proxima());
+    QCOMPARE(empresa.valor(0).toInt(), 2);
+    QCOMPARE(umValor(s.conexao(), "SELECT count(*) FROM pg_prepared_statements").toInt(), 0);
 }
 
 void TstSessao::logoDaEmpresa() {
