@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -27,6 +30,10 @@ QString comCausaDaPasta(const QString& mensagem, const QString& arquivoSqlite) {
         QRegularExpression::CaseInsensitiveOption);
     if (arquivoSqlite.isEmpty() || !doArquivo.match(mensagem).hasMatch())
         return mensagem;
+    // The file itself closed to the user: the folder is not the cause.
+    if (::access(QFile::encodeName(arquivoSqlite).constData(), R_OK) != 0)
+        return QStringLiteral("O arquivo %1 do banco de dados não pode ser lido: %2 (%3)")
+            .arg(arquivoSqlite, QString::fromLocal8Bit(std::strerror(errno)), mensagem);
     const QString pasta = QFileInfo(arquivoSqlite).absolutePath();
     const QByteArray nome = QFile::encodeName(pasta);
     struct statvfs sistema {};

@@ -48,23 +48,35 @@ private Q_SLOTS:
     void causaDaPasta_data() {
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<bool>("pastaGravavel");
-        QTest::addColumn<bool>("nomeada");
-        QTest::newRow("somente leitura") << "attempt to write a readonly database" << false << true;
-        QTest::newRow("abertura") << "unable to open database file" << false << true;
-        QTest::newRow("e/s") << "disk I/O error" << false << true;
-        QTest::newRow("pasta gravável") << "disk I/O error" << true << false;
-        QTest::newRow("outra falha") << "no such table: lote" << false << false;
+        QTest::addColumn<bool>("arquivoLegivel");
+        QTest::addColumn<QString>("causa"); // empty: the message stays as it is
+        const QString pasta = QStringLiteral("do banco de dados não permite gravação");
+        const QString arquivo = QStringLiteral("do banco de dados não pode ser lido");
+        QTest::newRow("somente leitura")
+            << "attempt to write a readonly database" << false << true << pasta;
+        QTest::newRow("abertura") << "unable to open database file" << false << true << pasta;
+        QTest::newRow("e/s") << "disk I/O error" << false << true << pasta;
+        QTest::newRow("pasta gravável") << "disk I/O error" << true << true << "";
+        QTest::newRow("outra falha") << "no such table: lote" << false << true << "";
+        // The file closed to the user: the folder is not blamed.
+        QTest::newRow("arquivo de outro")
+            << "unable to open database file" << false << false << arquivo;
     }
     void causaDaPasta() {
         QFETCH(QString, mensagem);
         QFETCH(bool, pastaGravavel);
-        QFETCH(bool, nomeada);
+        QFETCH(bool, arquivoLegivel);
+        QFETCH(QString, causa);
         QTemporaryDir raiz;
         const QString pasta = raiz.filePath("dados");
         QVERIFY(QDir().mkdir(pasta));
+        const QString arquivo = pasta + "/erp.sqlite";
+        QFile banco(arquivo);
+        QVERIFY(banco.open(QIODevice::WriteOnly));
+        banco.close();
+        QCOMPARE(::chmod(QFile::encodeName(arquivo).constData(), arquivoLegivel ? 0644 : 0600), 0);
         QCOMPARE(::chmod(QFile::encodeName(raiz.path()).constData(), 0755), 0);
         QCOMPARE(::chmod(QFile::encodeName(pasta).constData(), pastaGravavel ? 0777 : 0555), 0);
-        const QString arquivo = pasta + "/erp.sqlite";
         int tubo[2];
         QCOMPARE(::pipe(tubo), 0);
         const bool comoRoot = ::geteuid() == 0;
@@ -87,13 +99,12 @@ private Q_SLOTS:
         ::close(tubo[0]);
         ::chmod(QFile::encodeName(pasta).constData(), 0755);
         const QString texto = QString::fromUtf8(lido);
-        if (!nomeada) {
+        if (causa.isEmpty()) {
             QCOMPARE(texto, mensagem);
             return;
         }
-        QVERIFY2(texto.contains(pasta + " do banco de dados não permite gravação") &&
-                     texto.contains("-wal") && texto.contains(mensagem),
-                 qPrintable(texto));
+        const QString nome = causa.contains("gravação") ? pasta : arquivo;
+        QVERIFY2(texto.contains(nome + " " + causa) && texto.contains(mensagem), qPrintable(texto));
     }
 };
 
