@@ -16,6 +16,7 @@
 
 #include <pty.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,6 +111,8 @@ private Q_SLOTS:
     void soDadosNaSaidaPadrao_data();
     void soDadosNaSaidaPadrao();
     void argumentoForaDoUtf8();
+    void pastaDeExecucaoSilenciosa_data();
+    void pastaDeExecucaoSilenciosa();
     void progresso_data();
     void progresso();
     void metadadosDoPdf();
@@ -249,6 +252,67 @@ void TstPreembarque::argumentoForaDoUtf8() {
     QCOMPARE(p.exitCode(), 2);
     QVERIFY2(erro.section('\n', 0, 0).contains("UTF-8"), qPrintable(erro));
     QCOMPARE(QDir(pasta_.path()).entryList(QDir::Files), antes);
+}
+
+// A successful run prints nothing of Qt's about its runtime folder and leaves no new folder
+// behind, whatever XDG_RUNTIME_DIR holds and whoever took the usual name in the shared folder:
+// one private folder in the user's cache serves every run.
+void TstPreembarque::pastaDeExecucaoSilenciosa_data() {
+    QTest::addColumn<QString>("xdg"); // null: unset; else a folder in the temporary folder
+    QTest::addColumn<int>("modo");    // of that folder
+    QTest::newRow("ausente") << QString() << 0;
+    QTest::newRow("relativa") << "relativa" << 0;
+    QTest::newRow("aberta a outros") << "aberta" << 0755;
+    QTest::newRow("de outro usuário") << "alheia" << 0700;
+}
+
+void TstPreembarque::pastaDeExecucaoSilenciosa() {
+    QFETCH(QString, xdg);
+    QFETCH(int, modo);
+    if (::geteuid() != 0)
+        QSKIP("another user's folders can only be made by root");
+    QTemporaryDir temporaria;
+    QTemporaryDir casa;
+    const QString uid = QString::number(::geteuid());
+    // Another user took the usual name.
+    const QString usual = temporaria.filePath("runtime-" + uid);
+    QVERIFY(QDir().mkdir(usual));
+    QCOMPARE(::chown(QFile::encodeName(usual).constData(), 65534, 65534), 0);
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove("XDG_RUNTIME_DIR");
+    ambiente.remove("XDG_CACHE_HOME");
+    ambiente.insert("TMPDIR", temporaria.path());
+    ambiente.insert("HOME", casa.path());
+    if (xdg == "relativa") {
+        ambiente.insert("XDG_RUNTIME_DIR", xdg);
+    } else if (!xdg.isNull()) {
+        const QString pasta = temporaria.filePath(xdg);
+        QVERIFY(QDir().mkdir(pasta));
+        QCOMPARE(::chmod(QFile::encodeName(pasta).constData(), mode_t(modo)), 0);
+        if (xdg == "alheia")
+            QCOMPARE(::chown(QFile::encodeName(pasta).constData(), 65534, 65534), 0);
+        ambiente.insert("XDG_RUNTIME_DIR", pasta);
+    }
+    const QStringList antes =
+        QDir(temporaria.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    for (int vez = 0; vez < 2; ++vez) {
+        QProcess p;
+        p.setProcessEnvironment(ambiente);
+        p.setWorkingDirectory(pasta_.path());
+        p.start(PE_PREEMBARQUE, {"r213", "--login", "demo/login.txt", "--empresa", "1", "--data",
+                                 "04/12/2026", "--destino", "1", "--pdf", "silencio.pdf"});
+        QVERIFY(p.waitForFinished(120000));
+        const QByteArray erro = p.readAllStandardError();
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY2(erro.isEmpty(), erro.constData());
+    }
+    QCOMPARE(QDir(temporaria.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), antes);
+    struct stat propria {};
+    const QByteArray caminho =
+        QFile::encodeName(casa.filePath(".cache/preembarque/runtime-" + uid));
+    QCOMPARE(::lstat(caminho.constData(), &propria), 0);
+    QVERIFY(S_ISDIR(propria.st_mode));
+    QCOMPARE(propria.st_mode & 07777, mode_t(0700));
 }
 
 void TstPreembarque::progresso_data() {
