@@ -1,5 +1,6 @@
 #include "tools/preembarque/Comandos.h"
 
+#include "tools/preembarque/ComandoArquivo.h"
 #include "tools/preembarque/ComandoDb.h"
 #include "tools/preembarque/ComandoDemo.h"
 #include "tools/preembarque/ComandoR213.h"
@@ -9,10 +10,9 @@ namespace pe::ferramenta {
 
 const std::vector<Comando>& comandos() {
     static const std::vector<Comando> tabela{
-        {descricaoDb, comandoDb},
-        {descricaoSessao, comandoSessao},
-        {descricaoR213, comandoR213},
-        {descricaoDemo, comandoDemo},
+        {descricaoDb, comandoDb},           {descricaoSessao, comandoSessao},
+        {descricaoR213, comandoR213},       {descricaoDemo, comandoDemo},
+        {descricaoArquivo, comandoArquivo},
     };
     return tabela;
 }

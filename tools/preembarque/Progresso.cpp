@@ -29,8 +29,13 @@ void Progresso::avisar(const QString& fase, int feito, int total) {
     if (!ativo_)
         return;
     const int porcento = total > 0 ? static_cast<int>(100LL * feito / total) : 0;
-    const QByteArray linha =
-        QStringLiteral("%1: %2 %3%").arg(comando_, fase).arg(porcento).toUtf8();
+    mostrar(QStringLiteral("%1 %2%").arg(fase).arg(porcento));
+}
+
+void Progresso::mostrar(const QString& texto) {
+    if (!ativo_)
+        return;
+    const QByteArray linha = QStringLiteral("%1: %2").arg(comando_, texto).toUtf8();
     if (linha == ultima_)
         return;
     ultima_ = linha;

@@ -20,6 +20,8 @@ public:
 
     bool ativo() const { return ativo_; }
     void avisar(const QString& fase, int feito, int total);
+    // A line of its own words ("sheet 3 of 84: ...").
+    void mostrar(const QString& texto);
     // The same as a callback for the demo data generator.
     erp::AvisoProgresso aviso();
 

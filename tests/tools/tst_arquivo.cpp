@@ -1,0 +1,281 @@
+// "preembarque arquivo" as a process on both stand-ins, on three days of the demo plant with a
+// user who may see two of its three companies: interrupted by Ctrl-C it leaves only whole files
+// that its manifest describes, a second run completes it keeping what was whole; the sheets are
+// the shipments the database holds for the user, each JSON is what "r213 --json" writes, the
+// checksums pass sha256sum, and --verificar names an altered, a missing and a stray file.
+
+#include "BancoTeste.h"
+#include "SessaoTeste.h"
+#include "erp/demo/GeradorDemo.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+
+#include <sys/stat.h>
+
+using pe::Dialeto;
+using pe::teste::BancoTeste;
+
+namespace {
+
+struct Resultado {
+    int status = -1;
+    QByteArray saida;
+    QByteArray erro;
+};
+
+Resultado rodar(const QStringList& argumentos) {
+    QProcess p;
+    p.start(PE_PREEMBARQUE, argumentos);
+    p.closeWriteChannel();
+    p.waitForFinished(300000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+// The period's sheets as this test reads them from the database: every (company, date,
+// destination) of an order with boxes, of the companies granted, to a shipment destination.
+QSet<QString> folhasEsperadas(const BancoTeste& banco) {
+    QSqlQuery q(banco.admin());
+    const bool ok = q.exec(QStringLiteral(
+        "SELECT DISTINCT p.codigo_empresa, p.data_faturamento, ov.id_destino_abate "
+        "FROM norva_ven.pedido p, norva_ven.item_pedido ip, norva_ven.ordem_venda ov, "
+        "norva_pec.destino_abate d, norva_ven.item_pedido_lote ipl, norva_pcp.lote_entrada l "
+        "WHERE ip.sequencial_pedido = p.sequencial_pedido "
+        "AND ov.id_ordem_venda = ip.id_ordem_venda AND d.id_destino_abate = ov.id_destino_abate "
+        "AND d.tipo_destino = 'D' AND ipl.sequencial_item_pedido = ip.sequencial_item_pedido "
+        "AND l.id_item_pedido_lote = ipl.id_item_pedido_lote AND p.codigo_empresa IN (1, 7) "
+        "AND p.data_faturamento BETWEEN '2026-12-04' AND '2026-12-06'"));
+    if (!ok)
+        qFatal("%s", qPrintable(q.lastError().text()));
+    QSet<QString> folhas;
+    while (q.next()) {
+        const QString empresa = QString::number(q.value(0).toLongLong());
+        const QString data = q.value(1).toString().left(10);
+        folhas.insert(QStringLiteral("%1/%2/R213_%1_%3_%4")
+                          .arg(empresa, data, QString(data).remove(QLatin1Char('-')),
+                               QString::number(q.value(2).toLongLong())));
+    }
+    return folhas;
+}
+
+// The sheet files under `pasta` with this extension, relative, without the extension.
+QSet<QString> arquivos(const QString& pasta, const QString& extensao) {
+    QSet<QString> nomes;
+    QDirIterator it(pasta, {QStringLiteral("R213_*") + extensao}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        nomes.insert(QDir(pasta).relativeFilePath(it.next()).chopped(extensao.size()));
+    return nomes;
+}
+
+QJsonObject manifesto(const QString& pasta) {
+    QFile arquivo(QDir(pasta).filePath(QStringLiteral("MANIFESTO.json")));
+    return arquivo.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(arquivo.readAll()).object()
+                                             : QJsonObject();
+}
+
+ino_t inode(const QString& caminho) {
+    struct stat estado {};
+    return ::stat(QFile::encodeName(caminho).constData(), &estado) == 0 ? estado.st_ino : 0;
+}
+
+QByteArray ler(const QString& caminho) {
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TstArquivo : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void arquivoDoPeriodo_data() { pe::teste::adicionarDialetos(); }
+    void arquivoDoPeriodo();
+    void chamadasErradas_data();
+    void chamadasErradas();
+
+private:
+    QTemporaryDir config_;
+};
+
+void TstArquivo::initTestCase() {
+    qputenv("PREEMBARQUE_CONFIG", QFile::encodeName(config_.filePath("sem-arquivo.ini")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(config_.path()));
+}
+
+void TstArquivo::arquivoDoPeriodo() {
+    QFETCH(Dialeto, dialeto);
+    PE_EXIGIR_DIALETO(dialeto);
+    const BancoTeste banco(dialeto);
+    pe::erp::gerarDadosDemo(banco.admin(), 1);
+    banco.concederEmpresa(1);
+    banco.concederEmpresa(7);
+    const pe::teste::VariavelAmbiente senhaPapel("PREEMBARQUE_ROLE_PASSWORD",
+                                                 banco.senhaPapel().toUtf8());
+    QTemporaryDir pasta;
+    const QString login = pe::teste::gravarLogin(pasta, banco);
+    QVERIFY(!login.isEmpty());
+    const QString dir = pasta.filePath(QStringLiteral("arquivo"));
+    const QStringList arquivar{"arquivo", "--login",    login,     "--de", "04/12/2026",
+                               "--ate",   "06/12/2026", "--pasta", dir};
+    const QSet<QString> esperadas = folhasEsperadas(banco);
+    QVERIFY(esperadas.size() > 10);
+
+    // Ctrl-C once the first sheet is there.
+    QProcess interrompido;
+    interrompido.start(PE_PREEMBARQUE, arquivar);
+    QVERIFY(interrompido.waitForStarted());
+    QElapsedTimer relogio;
+    relogio.start();
+    while (arquivos(dir, QStringLiteral(".pdf")).isEmpty() && relogio.elapsed() < 120000 &&
+           interrompido.state() == QProcess::Running)
+        QThread::msleep(20);
+    QVERIFY2(interrompido.state() == QProcess::Running, "the run ended before Ctrl-C");
+    QCOMPARE(::kill(static_cast<pid_t>(interrompido.processId()), SIGINT), 0);
+    QVERIFY(interrompido.waitForFinished(120000));
+    const QByteArray aviso = interrompido.readAllStandardError();
+    QCOMPARE(interrompido.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(interrompido.exitCode() == 1, aviso.constData());
+    QVERIFY2(aviso.startsWith("preembarque arquivo: interrompido"), aviso.constData());
+    const QJsonObject parcial = manifesto(dir);
+    QCOMPARE(parcial.value("completo").toBool(true), false);
+    const QSet<QString> primeiras = arquivos(dir, QStringLiteral(".pdf"));
+    QVERIFY(!primeiras.isEmpty() && primeiras.size() < esperadas.size());
+    QCOMPARE(parcial.value("folhas").toArray().size(), primeiras.size());
+    QCOMPARE(arquivos(dir, QStringLiteral(".json")), primeiras);
+    // Every file there is whole and described: the check finds nothing to say.
+    const Resultado meio = rodar({"arquivo", "--verificar", dir});
+    QVERIFY2(meio.status == 0, QByteArray(meio.saida + meio.erro).constData());
+
+    // The second run completes it and keeps what was whole.
+    const QString mantido = QDir(dir).filePath(*primeiras.begin() + QStringLiteral(".pdf"));
+    const ino_t antes = inode(mantido);
+    const Resultado completo = rodar(arquivar);
+    QVERIFY2(completo.status == 0, completo.erro.constData());
+    QVERIFY(completo.saida.isEmpty());
+    QVERIFY2(completo.erro.isEmpty(), completo.erro.constData()); // nothing on a pipe
+    QCOMPARE(inode(mantido), antes);
+
+    QCOMPARE(arquivos(dir, QStringLiteral(".pdf")), esperadas);
+    QCOMPARE(arquivos(dir, QStringLiteral(".json")), esperadas);
+    const QJsonObject m = manifesto(dir);
+    QVERIFY(m.value("completo").toBool());
+    QCOMPARE(m.value("usuario").toString(), banco.usuario().toUpper());
+    QCOMPARE(m.value("periodo").toObject().value("de").toString(), QStringLiteral("2026-12-04"));
+    const QJsonArray folhas = m.value("folhas").toArray();
+    QCOMPARE(folhas.size(), esperadas.size());
+    for (const QJsonValue& f : folhas) {
+        const QJsonObject folha = f.toObject();
+        const QString nome = QStringLiteral("%1/%2/R213_%1_%3_%4")
+                                 .arg(folha.value("empresa").toInteger())
+                                 .arg(folha.value("data").toString())
+                                 .arg(QString(folha.value("data").toString()).remove('-'))
+                                 .arg(folha.value("destino").toInteger());
+        QVERIFY2(esperadas.contains(nome), qPrintable(nome));
+        // The JSON is what "r213 --json" writes for the same shipment, all orders.
+        const Resultado r213 = rodar(
+            {"r213", "--login", login, "--empresa", nome.section('/', 0, 0), "--data",
+             QDate::fromString(folha.value("data").toString(), Qt::ISODate)
+                 .toString(QStringLiteral("dd/MM/yyyy")),
+             "--destino", QString::number(folha.value("destino").toInteger()), "--json", "-"});
+        QCOMPARE(r213.status, 0);
+        const QByteArray json = ler(QDir(dir).filePath(nome + QStringLiteral(".json")));
+        QCOMPARE(json, r213.saida);
+        qsizetype registros = 0;
+        for (const QJsonValue& g : QJsonDocument::fromJson(json).object().value("grupos").toArray())
+            registros += g.toObject().value("registros").toArray().size();
+        QCOMPARE(folha.value("registros").toInteger(), registros);
+        QVERIFY(folha.value("paginas").toInteger() >= 1);
+    }
+
+    QProcess sha256sum;
+    sha256sum.setWorkingDirectory(dir);
+    sha256sum.start(QStringLiteral("sha256sum"), {"-c", "--quiet", "SHA256SUMS"});
+    QVERIFY(sha256sum.waitForFinished(60000));
+    QVERIFY2(sha256sum.exitCode() == 0, sha256sum.readAll().constData());
+
+    const Resultado conferido = rodar({"arquivo", "--verificar", dir});
+    QCOMPARE(conferido.status, 0);
+    QCOMPARE(conferido.saida,
+             QStringLiteral("%1: %2 folhas, %3 arquivos conferem com o manifesto\n")
+                 .arg(dir)
+                 .arg(esperadas.size())
+                 .arg(2 * esperadas.size())
+                 .toUtf8());
+
+    // One flipped byte, one removed file, one file nobody listed.
+    QStringList nomes = esperadas.values();
+    nomes.sort();
+    const QString alterado = nomes.first() + QStringLiteral(".pdf");
+    const QString removido = nomes.last() + QStringLiteral(".json");
+    QByteArray bytes = ler(QDir(dir).filePath(alterado));
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x01);
+    QFile escrita(QDir(dir).filePath(alterado));
+    QVERIFY(escrita.open(QIODevice::WriteOnly) && escrita.write(bytes) == bytes.size());
+    escrita.close();
+    QVERIFY(QFile::remove(QDir(dir).filePath(removido)));
+    QFile intruso(QDir(dir).filePath(QStringLiteral("1/intruso.pdf")));
+    QVERIFY(intruso.open(QIODevice::WriteOnly));
+    intruso.close();
+    const Resultado divergente = rodar({"arquivo", "--verificar", dir});
+    QCOMPARE(divergente.status, 1);
+    QStringList linhas = QString::fromUtf8(divergente.saida).split('\n', Qt::SkipEmptyParts);
+    linhas.sort();
+    QStringList previstas{"alterado: " + alterado, "faltando: " + removido,
+                          QStringLiteral("fora do manifesto: 1/intruso.pdf")};
+    previstas.sort();
+    QCOMPARE(linhas, previstas);
+    QCOMPARE(divergente.erro.count('\n'), 1);
+
+    // Run again: the altered and the missing file are written anew.
+    QVERIFY(QFile::remove(intruso.fileName()));
+    QCOMPARE(rodar(arquivar).status, 0);
+    QCOMPARE(rodar({"arquivo", "--verificar", dir}).status, 0);
+}
+
+void TstArquivo::chamadasErradas_data() {
+    QTest::addColumn<QStringList>("argumentos");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("erro");
+    QTest::newRow("falta --ate") << QStringList{"arquivo",    "--login", "x", "--de",
+                                                "01/12/2026", "--pasta", "p"}
+                                 << 2 << "preembarque arquivo: falta --ate";
+    QTest::newRow("período ao contrário")
+        << QStringList{"arquivo", "--login",    "x",       "--de", "02/12/2026",
+                       "--ate",   "01/12/2026", "--pasta", "p"}
+        << 2 << "preembarque arquivo: --ate antes de --de";
+    QTest::newRow("--verificar com outra opção")
+        << QStringList{"arquivo", "--verificar", "p", "--de", "01/12/2026"} << 2
+        << "preembarque arquivo: --verificar não se combina com --de";
+    QTest::newRow("--verificar sem manifesto")
+        << QStringList{"arquivo", "--verificar", "/nao-existe"} << 1
+        << "preembarque arquivo: não há MANIFESTO.json legível em /nao-existe";
+}
+
+void TstArquivo::chamadasErradas() {
+    QFETCH(QStringList, argumentos);
+    QFETCH(int, status);
+    QFETCH(QString, erro);
+    const Resultado r = rodar(argumentos);
+    QCOMPARE(r.status, status);
+    QVERIFY2(QString::fromUtf8(r.erro).startsWith(erro), r.erro.constData());
+    QVERIFY(r.saida.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TstArquivo)
+#include "tst_arquivo.moc"
