@@ -6,14 +6,18 @@
 
 #include "BancoTeste.h"
 #include "SessaoTeste.h"
+#include "ValidadorPdfA.h"
 #include "erp/demo/GeradorDemo.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 #include <QSet>
 #include <QSqlError>
@@ -93,6 +97,23 @@ ino_t inode(const QString& caminho) {
     return ::stat(QFile::encodeName(caminho).constData(), &estado) == 0 ? estado.st_ino : 0;
 }
 
+// Company 1's logo: a bitmap, red on a clear background.
+void gravarLogo(const BancoTeste& banco) {
+    QImage logo(60, 30, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    QPainter(&logo).fillRect(10, 5, 40, 20, QColor(200, 0, 0, 160));
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "BMP");
+    QSqlQuery q(banco.admin());
+    q.prepare(
+        QStringLiteral("UPDATE norva_fis.empresa SET logotipo = :logo WHERE codigo_empresa = 1"));
+    q.bindValue(QStringLiteral(":logo"), bmp);
+    if (!q.exec())
+        qFatal("%s", qPrintable(q.lastError().text()));
+}
+
 QByteArray ler(const QString& caminho) {
     QFile arquivo(caminho);
     return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
@@ -125,6 +146,7 @@ void TstArquivo::arquivoDoPeriodo() {
     pe::erp::gerarDadosDemo(banco.admin(), 1);
     banco.concederEmpresa(1);
     banco.concederEmpresa(7);
+    gravarLogo(banco);
     const pe::teste::VariavelAmbiente senhaPapel("PREEMBARQUE_ROLE_PASSWORD",
                                                  banco.senhaPapel().toUtf8());
     QTemporaryDir pasta;
@@ -203,6 +225,18 @@ void TstArquivo::arquivoDoPeriodo() {
         QVERIFY(folha.value("paginas").toInteger() >= 1);
     }
 
+    // An archived sheet of company 1 carries its logo and is PDF/A-1b.
+    QStringList nomes = esperadas.values();
+    nomes.sort();
+    const QString comLogo = QDir(dir).filePath(nomes.first() + QStringLiteral(".pdf"));
+    QVERIFY(nomes.first().startsWith(QStringLiteral("1/")));
+    QProcess imagens;
+    imagens.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), comLogo});
+    QVERIFY(imagens.waitForFinished(60000));
+    QVERIFY2(imagens.readAllStandardOutput().split('\n').size() > 3, "no logo in the sheet");
+    const pe::teste::ValidacaoPdfA pdfa = pe::teste::validarPdfA(comLogo);
+    QVERIFY2(pdfa.valido, qPrintable(pdfa.relatorio));
+
     QProcess sha256sum;
     sha256sum.setWorkingDirectory(dir);
     sha256sum.start(QStringLiteral("sha256sum"), {"-c", "--quiet", "SHA256SUMS"});
@@ -219,8 +253,6 @@ void TstArquivo::arquivoDoPeriodo() {
                  .toUtf8());
 
     // One flipped byte, one removed file, one file nobody listed.
-    QStringList nomes = esperadas.values();
-    nomes.sort();
     const QString alterado = nomes.first() + QStringLiteral(".pdf");
     const QString removido = nomes.last() + QStringLiteral(".json");
     QByteArray bytes = ler(QDir(dir).filePath(alterado));

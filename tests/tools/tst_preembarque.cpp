@@ -1,8 +1,9 @@
 // The installed face of "preembarque" as a person and a script meet it: --version, the exit
 // status convention (0 done, 1 failure, 2 wrong call with the help), --quiet, nothing but data
-// on standard output, progress only on a terminal, the PDF's metadata, and a manual page that
-// names every option the command takes.
+// on standard output, progress only on a terminal, the PDF's metadata and PDF/A-1b, and a manual
+// page that names every option the command takes.
 
+#include "ValidadorPdfA.h"
 #include "Versao.h"
 
 #include <QDir>
@@ -388,6 +389,8 @@ void TstPreembarque::metadadosDoPdf() {
         info.contains(QRegularExpression(QStringLiteral("(?m)^Creator: +.*preembarque ") +
                                          QRegularExpression::escape(PE_VERSAO) + QLatin1Char('$'))),
         qPrintable(info));
+    const pe::teste::ValidacaoPdfA pdfa = pe::teste::validarPdfA(pasta_.filePath("metadados.pdf"));
+    QVERIFY2(pdfa.valido, qPrintable(pdfa.relatorio));
 }
 
 void TstPreembarque::manualNomeiaCadaOpcao() {
