@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
 
 #include <libpq-fe.h>
 #include <sodium.h>
@@ -94,7 +93,7 @@ QSqlDatabase abrirAdmin(const QString& servidor, const QString& nomeQt, bool cri
         QSqlDatabase::removeDatabase(nomeQt);
         // A URI may carry a password: the message names the server without it.
         const QString semSenha = endereco.tipo == EnderecoServidor::Tipo::Postgres
-                                     ? QUrl(servidor).toString(QUrl::RemovePassword)
+                                     ? enderecoSemCredenciais(servidor)
                                      : servidor;
         throw Erro(QStringLiteral("Não foi possível conectar a %1: %2").arg(semSenha, erro));
     }

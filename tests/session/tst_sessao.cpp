@@ -92,6 +92,7 @@ private Q_SLOTS:
     void parametrosVoltamIguais_data();
     void parametrosVoltamIguais();
     void nenhumComandoPreparadoPorNome();
+    void parametroDoEnderecoNaoMudaOBanco();
     void logoDaEmpresa_data() { pe::teste::adicionarDialetos(); }
     void logoDaEmpresa();
     void relogioDoServidor_data() { pe::teste::adicionarDialetos(); }
@@ -446,6 +447,20 @@ void TstSessao::nenhumComandoPreparadoPorNome() {
     QVERIFY(empresa.proxima());
     QCOMPARE(empresa.valor(0).toInt(), 2);
     QCOMPARE(umValor(s.conexao(), "SELECT count(*) FROM pg_prepared_statements").toInt(), 0);
+}
+
+// A parameter's value, decoded, stays that parameter's: it cannot name another database.
+void TstSessao::parametroDoEnderecoNaoMudaOBanco() {
+    PE_EXIGIR_DIALETO(Dialeto::Postgres);
+    SessaoTeste s(Dialeto::Postgres);
+    s.abrir("1");
+    s.conexao().definirParametro("Database",
+                                 s.banco.servidor() + "?application_name=x%20dbname%3Dpostgres");
+    s.conexao().abrir();
+    QCOMPARE(umValor(s.conexao(), "SELECT current_database()").toString(),
+             QUrl(s.banco.servidor()).path().mid(1));
+    QCOMPARE(umValor(s.conexao(), "SELECT current_setting('application_name')").toString(),
+             "x dbname=postgres");
 }
 
 void TstSessao::logoDaEmpresa() {

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# A PgBouncer in transaction mode in front of a throwaway cluster (scripts/pg-test-cluster.sh),
+# with a server pool smaller than the clients the tests run. Logins go through to the server's
+# own SCRAM verifiers (auth_query as the cluster's superuser). Loopback only.
+# Usage: scripts/pgbouncer-test.sh start PRIMARY_DIR DIR [POOL]   (prints the superuser URI)
+#        scripts/pgbouncer-test.sh stop DIR
+set -euo pipefail
+acao=${1:-}
+
+porta_livre() {
+    local p
+    for p in $(seq 54471 54499); do
+        if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then
+            echo "$p"
+            return 0
+        fi
+    done
+    echo "pgbouncer-test: nenhuma porta livre entre 54471 e 54499" >&2
+    return 1
+}
+
+case "$acao" in
+start)
+    primario=${2:?uso: $0 start PRIMARY_DIR DIR [POOL]}
+    dir=${3:?uso: $0 start PRIMARY_DIR DIR [POOL]}
+    pool=${4:-3}
+    mkdir -p "$dir"
+    porta=$(porta_livre)
+    echo '"postgres" ""' >"$dir/usuarios.txt"
+    cat >"$dir/pgbouncer.ini" <<INI
+[databases]
+* = host=127.0.0.1 port=$(cat "$primario/porta") auth_user=postgres
+
+[pgbouncer]
+listen_addr = 127.0.0.1
+listen_port = $porta
+unix_socket_dir =
+pool_mode = transaction
+default_pool_size = $pool
+max_client_conn = 200
+auth_type = scram-sha-256
+auth_file = $dir/usuarios.txt
+auth_query = SELECT rolname, CASE WHEN rolvaliduntil < now() THEN NULL ELSE rolpassword END FROM pg_authid WHERE rolname = \$1 AND rolcanlogin
+logfile = $dir/pgbouncer.log
+pidfile = $dir/pgbouncer.pid
+ignore_startup_parameters = extra_float_digits,options
+INI
+    # pgbouncer refuses to run as root.
+    if [ "$(id -u)" -eq 0 ]; then
+        chown -R postgres: "$dir"
+        runuser -u postgres -- pgbouncer -d "$dir/pgbouncer.ini"
+    else
+        pgbouncer -d "$dir/pgbouncer.ini"
+    fi
+    echo "$porta" >"$dir/porta"
+    echo "postgresql://postgres@127.0.0.1:$porta/postgres"
+    ;;
+stop)
+    dir=${2:?uso: $0 stop DIR}
+    if [ -f "$dir/pgbouncer.pid" ]; then
+        kill "$(cat "$dir/pgbouncer.pid")" 2>/dev/null || true
+    fi
+    ;;
+*)
+    echo "uso: $0 start PRIMARY_DIR DIR [POOL] | stop DIR" >&2
+    exit 2
+    ;;
+esac
