@@ -162,6 +162,9 @@ void TF_RControlePreEmbarqueV3::B_ImprimeClick(QObject* Sender) {
         throw;
     }
     ppRelatorio->preparar(dados, escolha);
+    // Nothing found: say so instead of showing or printing a blank sheet.
+    if (ppRelatorio->semGrupos())
+        throw Erro(r213::mensagemNenhumEmbarque(escolha));
     relatorio::Relatorio& report = ppRelatorio->ppRelatorio();
     if (Sender == B_Visualiza) {
         report.definirDispositivo(relatorio::Dispositivo::Tela);

@@ -1,5 +1,6 @@
 #include "reports/layout/LayoutR213.h"
 
+#include "base/Erros.h"
 #include "framework/report/Desenho.h"
 #include "framework/report/Paginador.h"
 #include "session/Lookups.h"
@@ -372,9 +373,18 @@ void RelatorioR213::ppDetailBand2AfterPrint() {
     oldTipo_ = BDE_Registros_.campo(QStringLiteral("DESCRICAO_TIPO")).toString();
 }
 
+QString mensagemNenhumEmbarque(const ParametrosR213& parametros) {
+    return QStringLiteral("Nenhum embarque encontrado para a empresa %1, data %2 e destino %3.")
+        .arg(QString::number(parametros.codigoEmpresa, 'f', 0),
+             parametros.data.toString(QStringLiteral("dd/MM/yyyy")),
+             QString::number(parametros.idDestinoAbate, 'f', 0));
+}
+
 void gerarPdfR213(DadosR213& dados, const ParametrosR213& parametros, const QString& arquivo) {
     RelatorioR213 r213;
     r213.preparar(dados, parametros);
+    if (r213.semGrupos())
+        throw Erro(mensagemNenhumEmbarque(parametros));
     r213.ppRelatorio().definirDispositivo(Dispositivo::Arquivo);
     r213.ppRelatorio().definirArquivo(arquivo);
     r213.ppRelatorio().PrintToDevices();
@@ -383,6 +393,8 @@ void gerarPdfR213(DadosR213& dados, const ParametrosR213& parametros, const QStr
 void imprimirR213(DadosR213& dados, const ParametrosR213& parametros, QPrinter& impressora) {
     RelatorioR213 r213;
     r213.preparar(dados, parametros);
+    if (r213.semGrupos())
+        throw Erro(mensagemNenhumEmbarque(parametros));
     impressora.setDocName(r213.ppRelatorio().definicao().nomeTrabalho);
     impressora.setPageLayout(r213.ppRelatorio().definicao().pagina.layoutQt());
     imprimir(*r213.ppRelatorio().gerarPaginas(), impressora);

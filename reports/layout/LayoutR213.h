@@ -41,6 +41,8 @@ public:
     void ppDetailBand2BeforePrint();
     void ppDetailBand2AfterPrint();
 
+    // True when the run found no master row: nothing to put on paper.
+    bool semGrupos() const { return mestre_.isEmpty(); }
     QString oldTipo() const { return oldTipo_; }
     bool logoCarregado() const { return logoCarregado_ == 1; }
 
@@ -59,7 +61,11 @@ private:
 // Master or check rows as the engine's pipelines read them.
 QList<QVariantMap> paraMapas(const QList<Linha>& linhas);
 
-// Produces the report of one run to a PDF file, or straight to a printer already chosen.
+// What a run that finds nothing tells the person, in place of a blank sheet.
+QString mensagemNenhumEmbarque(const ParametrosR213& parametros);
+
+// Produces the report of one run to a PDF file, or straight to a printer already chosen;
+// a run that finds nothing throws pe::Erro with mensagemNenhumEmbarque and writes nothing.
 void gerarPdfR213(DadosR213& dados, const ParametrosR213& parametros, const QString& arquivo);
 void imprimirR213(DadosR213& dados, const ParametrosR213& parametros, QPrinter& impressora);
 

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void entradaInvalida();
     void saidaEspecial_data();
     void saidaEspecial();
+    void semEmbarqueNoPapel();
 };
 
 void TstComandoR213::json() {
@@ -106,6 +107,19 @@ void TstComandoR213::json() {
              0);
     QCOMPARE(QJsonDocument::fromJson(ler(ambiente.saida())).object().value("grupos"),
              QJsonValue(QJsonArray()));
+}
+
+// A run that finds nothing puts no blank sheet on paper: one line says so, exit 1, no file.
+void TstComandoR213::semEmbarqueNoPapel() {
+    const BancoTeste banco(Dialeto::Sqlite);
+    const Ambiente ambiente(banco);
+    ErroCapturado erro;
+    QCOMPARE(ambiente.executar({"--login", ambiente.login(), "--empresa", "1", "--data",
+                                "13/12/2026", "--destino", "10", "--pdf", ambiente.saida()}),
+             1);
+    QCOMPARE(erro.texto(), QStringLiteral("preembarque r213: Nenhum embarque encontrado para a "
+                                          "empresa 1, data 13/12/2026 e destino 10.\n"));
+    QVERIFY(!QFile::exists(ambiente.saida()));
 }
 
 void TstComandoR213::csv() {

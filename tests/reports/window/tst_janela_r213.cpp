@@ -186,6 +186,36 @@ private Q_SLOTS:
         QVERIFY(janela->isVisible());
     }
 
+    // A run that finds nothing says so in the error box and opens neither the preview nor the
+    // print dialog.
+    void nenhumEmbarque() {
+        janela->DBLookupComboBox1->setCurrentIndex(janela->DBLookupComboBox1->findData(10.0));
+        janela->cxDateEditData->setDate(QDate(2026, 12, 13));
+        // Closes whatever opens, so a fault shows as a failure rather than a hang.
+        QStringList abertos;
+        QTimer vigia;
+        connect(&vigia, &QTimer::timeout, janela.get(), [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* caixa = qobject_cast<QPrintDialog*>(modal)) {
+                abertos << QStringLiteral("impressão");
+                caixa->reject();
+            } else if (CF_Preview7 && CF_Preview7->isVisible()) {
+                abertos << QStringLiteral("visualização");
+                CF_Preview7->close();
+            }
+        });
+        vigia.start(100);
+        const QString mensagem = QStringLiteral(
+            "Nenhum embarque encontrado para a empresa 1, data 13/12/2026 e destino 10.");
+        for (QToolButton* botao : {janela->B_Visualiza, janela->B_Imprime}) {
+            erros.clear();
+            QTest::mouseClick(botao, Qt::LeftButton);
+            QCOMPARE(erros, QStringList{mensagem});
+            QVERIFY(janela->isVisible());
+        }
+        QCOMPARE(abertos, QStringList());
+    }
+
     // A choice left empty is named in the message; nothing runs and the window stays usable.
     void escolhaFaltando_data() {
         QTest::addColumn<int>("empresa");
