@@ -11,7 +11,7 @@
 set -euo pipefail
 
 raiz=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$raiz/build}
+build=$(cd "${1:-$raiz/build}" && pwd)
 rodadas=${2:-3}
 programa=$build/tools/preembarque
 saida=$raiz/bench/RESULTADOS_ARQUIVO.md
