@@ -4,6 +4,9 @@ namespace pe {
 
 Erro::Erro(const QString& mensagem) : std::runtime_error(mensagem.toStdString()) {}
 
+ErroBanco::ErroBanco(const QString& mensagem, const QString& codigo)
+    : Erro(mensagem), codigo_(codigo) {}
+
 QString Erro::mensagem() const {
     return QString::fromStdString(what());
 }

@@ -24,10 +24,15 @@ public:
     QString mensagem() const;
 };
 
-// A failure the database reported, with its message.
+// A failure the database reported, with its message and, when the server gave one, its
+// SQLSTATE ("40001"): a caller may retry what the code says is worth retrying.
 class ErroBanco : public Erro {
 public:
-    using Erro::Erro;
+    explicit ErroBanco(const QString& mensagem, const QString& codigo = {});
+    QString codigo() const { return codigo_; }
+
+private:
+    QString codigo_;
 };
 
 // A failed creation, opening, write or close of a file.

@@ -5,7 +5,7 @@
 // run for the demo shipment (median), the same statements run directly (sqlite3 C API on the
 // session's own handle; psql with \timing as the same login user), and the median ratio of
 // alternating module/direct pairs. With --planos it writes the query plans (EXPLAIN QUERY PLAN /
-// EXPLAIN ANALYZE) of the master query and of one group start.
+// EXPLAIN ANALYZE) of the master query and of the records query.
 
 #include "BancoTeste.h"
 #include "SessaoTeste.h"
@@ -37,8 +37,6 @@ using pe::r213::ParametrosR213;
 
 namespace {
 
-const QStringList kBlocos = {"Q_InsereOP", "Q_InsereRegistroAbate", "Q_Registros"};
-
 double mediana(std::vector<double> tempos) {
     std::sort(tempos.begin(), tempos.end());
     return tempos.empty() ? 0 : tempos[tempos.size() / 2];
@@ -50,6 +48,8 @@ QString comLiterais(QString sql, const QVariantMap& valores) {
     for (auto it = valores.constBegin(); it != valores.constEnd(); ++it) {
         const QString literal = it.value().typeId() == QMetaType::QDate
                                     ? "'" + it.value().toDate().toString(Qt::ISODate) + "'"
+                                : it.value().typeId() == QMetaType::QString
+                                    ? "'" + it.value().toString() + "'"
                                     : QString::number(it.value().toDouble(), 'f', 0);
         sql.replace(QRegularExpression(":" + it.key() + "\\b"), literal);
     }
@@ -76,27 +76,18 @@ QStringList roteiro(Dialeto dialeto, const ParametrosR213& p,
                                 {"id_destino_abate", p.idDestinoAbate},
                                 {"sequencial_pedido", p.sequencialPedido}};
     sql += comandos(comLiterais(texto("Q_Relatorio"), global));
+    QStringList grupos;
     for (int i = 0; i < mestre.size(); ++i) {
-        if (i > 0 && mestre[i].valor("AGRUPAMENTO") == mestre[i - 1].valor("AGRUPAMENTO")) {
-            continue;
-        }
-        QVariantMap grupo = global;
-        grupo["sequencial_pedido"] = mestre[i].valor("SEQUENCIAL_PEDIDO");
-        grupo["sequencial_produto"] = mestre[i].valor("SEQUENCIAL_PRODUTO");
-        for (const QString& bloco : kBlocos) {
-            sql += comandos(comLiterais(texto(bloco), grupo));
+        if (pe::r213::iniciaGrupo(mestre, i)) {
+            grupos.append(QStringLiteral("[%1,%2]").arg(
+                QString::number(mestre[i].valor("SEQUENCIAL_PEDIDO").toDouble(), 'f', 0),
+                QString::number(mestre[i].valor("SEQUENCIAL_PRODUTO").toDouble(), 'f', 0)));
         }
     }
+    QVariantMap registros = global;
+    registros["grupos"] = QString("[" + grupos.join(QLatin1Char(',')) + "]");
+    sql += comandos(comLiterais(texto("Q_Registros"), registros));
     return sql;
-}
-
-// Statements of one group start: the two staging blocks and the records query.
-qsizetype comandosPorGrupo(Dialeto dialeto) {
-    qsizetype total = 0;
-    for (const QString& bloco : kBlocos) {
-        total += comandos(pe::textoSql("/reports", dialeto, bloco)).size();
-    }
-    return total;
 }
 
 void executarSqlite(sqlite3* handle, const QString& comando, QString* plano = nullptr) {
@@ -211,7 +202,7 @@ void medirEscala(Dialeto dialeto, int escala, int repeticoes, const QString& pla
             return relogio.nsecsElapsed() / 1e6;
         };
         QString plano;
-        for (const QString& comando : sql.mid(0, 1 + comandosPorGrupo(dialeto))) {
+        for (const QString& comando : sql) {
             plano += "-- " + comando.section('\n', 0, 0) + "\n";
             executarSqlite(handle, comando, &plano);
             executarSqlite(handle, comando);
@@ -222,7 +213,7 @@ void medirEscala(Dialeto dialeto, int escala, int repeticoes, const QString& pla
         diretoUmaVez = [&banco, texto] { return psql(banco, texto); };
         if (!planos.isEmpty()) {
             QString explicado;
-            for (const QString& comando : sql.mid(0, 1 + comandosPorGrupo(dialeto))) {
+            for (const QString& comando : sql) {
                 explicado += "EXPLAIN (ANALYZE, COSTS OFF) " + comando + ";\n";
             }
             QString saida;

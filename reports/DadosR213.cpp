@@ -4,6 +4,10 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace pe::r213 {
 
@@ -73,10 +77,11 @@ QVariant converter(Tipo tipo, const QVariant& valor) {
     return valor;
 }
 
-Linha lerLinha(const Consulta& consulta) {
+// A row from column `primeira` on (the columns before it are keys for the caller).
+Linha lerLinha(const Consulta& consulta, int primeira = 0) {
     Linha linha;
     const QSqlRecord registro = consulta.registro();
-    for (int i = 0; i < registro.count(); ++i) {
+    for (int i = primeira; i < registro.count(); ++i) {
         const QString coluna = registro.fieldName(i).toUpper();
         const auto tipo = tiposColunas().constFind(coluna);
         const QVariant valor = consulta.valor(i);
@@ -125,6 +130,105 @@ QList<Linha> listaDestinos(Conexao& conexao) {
     return lerTudo(consulta);
 }
 
+QList<Linha> lerMestre(Conexao& conexao, const ParametrosR213& parametros) {
+    Consulta consulta = Consulta::doRecurso(conexao, kPrefixo, QStringLiteral("Q_Relatorio"));
+    consulta.definirNumero(QStringLiteral("codigo_empresa"), parametros.codigoEmpresa);
+    consulta.definirData(QStringLiteral("data"), parametros.data);
+    consulta.definirNumero(QStringLiteral("id_destino_abate"), parametros.idDestinoAbate);
+    consulta.definirNumero(QStringLiteral("sequencial_pedido"), parametros.sequencialPedido);
+    return lerTudo(consulta);
+}
+
+bool iniciaGrupo(const QList<Linha>& mestre, int indice) {
+    if (indice < 0 || indice >= mestre.size())
+        return false;
+    return indice == 0 || mestre.at(indice).valor(QStringLiteral("AGRUPAMENTO")) !=
+                              mestre.at(indice - 1).valor(QStringLiteral("AGRUPAMENTO"));
+}
+
+QList<QList<Linha>> lerRegistros(Conexao& conexao, const ParametrosR213& parametros,
+                                 const QList<ChaveGrupo>& grupos) {
+    QList<QList<Linha>> porGrupo(grupos.size());
+    if (grupos.isEmpty())
+        return porGrupo;
+    // The groups travel as one JSON value, so the statement is the same whatever their number.
+    QJsonArray lista;
+    for (const ChaveGrupo& grupo : grupos)
+        lista.append(QJsonArray{grupo.pedido, grupo.produto});
+    Consulta consulta = Consulta::doRecurso(conexao, kPrefixo, QStringLiteral("Q_Registros"));
+    consulta.definirNumero(QStringLiteral("codigo_empresa"), parametros.codigoEmpresa);
+    consulta.definirData(QStringLiteral("data"), parametros.data);
+    consulta.definirNumero(QStringLiteral("id_destino_abate"), parametros.idDestinoAbate);
+    consulta.definirTexto(QStringLiteral("grupos"),
+                          QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Compact)));
+    consulta.executar();
+    // The first two columns name the row's group; the same group may start twice in a run.
+    while (consulta.proxima()) {
+        const ChaveGrupo chave{consulta.valor(0).toDouble(), consulta.valor(1).toDouble()};
+        const Linha linha = lerLinha(consulta, 2);
+        for (qsizetype i = 0; i < grupos.size(); ++i)
+            if (grupos.at(i) == chave)
+                porGrupo[i].append(linha);
+    }
+    return porGrupo;
+}
+
+namespace {
+
+// One read-only transaction with one snapshot: REPEATABLE READ READ ONLY on PostgreSQL; on
+// SQLite one read transaction, whose snapshot is taken by its first read. Ended with a
+// rollback when the read fails: nothing was written that could be kept.
+class TransacaoLeitura {
+public:
+    explicit TransacaoLeitura(Conexao& conexao) : conexao_(conexao) {
+        if (conexao_.dialeto() != Dialeto::Postgres) {
+            comando(QStringLiteral("BEGIN"));
+            aberta_ = true;
+            return;
+        }
+        comando(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+        aberta_ = true;
+        // The records statement looks dear to the planner, whose JIT compilation then costs
+        // seconds for a read of milliseconds.
+        comando(QStringLiteral("SET LOCAL jit = off"));
+    }
+    TransacaoLeitura(const TransacaoLeitura&) = delete;
+    TransacaoLeitura& operator=(const TransacaoLeitura&) = delete;
+    ~TransacaoLeitura() {
+        if (!aberta_ || !conexao_.aberta())
+            return;
+        try {
+            comando(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+            // The failure that ended the read is the one reported.
+        }
+    }
+
+    void concluir() {
+        aberta_ = false;
+        comando(QStringLiteral("COMMIT"));
+    }
+
+private:
+    // Transaction control cannot be prepared on PostgreSQL: run as a plain statement.
+    void comando(const QString& sql) {
+        QSqlQuery q(conexao_.banco());
+        if (!q.exec(sql)) {
+            const QSqlError erro = q.lastError();
+            q = QSqlQuery();
+            throw ErroBanco(conexao_.mensagemDeFalha(erro), erro.nativeErrorCode());
+        }
+    }
+
+    Conexao& conexao_;
+    bool aberta_ = false;
+};
+
+// A hot standby cancels a read that conflicts with the recovery it replays.
+const QString kConflitoRecuperacao = QStringLiteral("40001");
+
+} // namespace
+
 DadosR213::DadosR213(Conexao& conexao) : conexao_(&conexao) {}
 
 Conexao& DadosR213::conexao() const {
@@ -134,61 +238,37 @@ Conexao& DadosR213::conexao() const {
     return *conexao_;
 }
 
-const QList<Linha>& DadosR213::abrirMestre(const ParametrosR213& parametros) {
-    mestre_.clear();
-    Consulta consulta = Consulta::doRecurso(conexao(), kPrefixo, QStringLiteral("Q_Relatorio"));
-    consulta.definirNumero(QStringLiteral("codigo_empresa"), parametros.codigoEmpresa);
-    consulta.definirData(QStringLiteral("data"), parametros.data);
-    consulta.definirNumero(QStringLiteral("id_destino_abate"), parametros.idDestinoAbate);
-    consulta.definirNumero(QStringLiteral("sequencial_pedido"), parametros.sequencialPedido);
-    mestre_ = lerTudo(consulta);
-    return mestre_;
-}
-
-bool DadosR213::iniciaGrupo(int indice) const {
-    if (indice < 0 || indice >= mestre_.size()) {
-        return false;
-    }
-    return indice == 0 || mestre_.at(indice).valor(QStringLiteral("AGRUPAMENTO")) !=
-                              mestre_.at(indice - 1).valor(QStringLiteral("AGRUPAMENTO"));
-}
-
-const QList<Linha>& DadosR213::iniciarGrupo(const ParametrosR213& parametros,
-                                            const Linha& primeira) {
-    registros_.clear();
-    const double pedido = primeira.valor(QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble();
-    const double produto = primeira.valor(QStringLiteral("SEQUENCIAL_PRODUTO")).toDouble();
-    {
-        Consulta insereOP = Consulta::doRecurso(conexao(), kPrefixo, QStringLiteral("Q_InsereOP"));
-        insereOP.definirNumero(QStringLiteral("codigo_empresa"), parametros.codigoEmpresa);
-        insereOP.definirData(QStringLiteral("data"), parametros.data);
-        insereOP.definirNumero(QStringLiteral("id_destino_abate"), parametros.idDestinoAbate);
-        insereOP.definirNumero(QStringLiteral("sequencial_pedido"), pedido);
-        insereOP.definirNumero(QStringLiteral("sequencial_produto"), produto);
-        insereOP.executar();
-    }
-    {
-        Consulta insereLotes =
-            Consulta::doRecurso(conexao(), kPrefixo, QStringLiteral("Q_InsereRegistroAbate"));
-        insereLotes.executar();
-    }
-    Consulta registros = Consulta::doRecurso(conexao(), kPrefixo, QStringLiteral("Q_Registros"));
-    registros.definirNumero(QStringLiteral("sequencial_produto"), produto);
-    registros.definirNumero(QStringLiteral("sequencial_pedido"), pedido);
-    registros_ = lerTudo(registros);
-    return registros_;
-}
-
 QList<LinhaImpressa> DadosR213::executar(const ParametrosR213& parametros) {
-    abrirMestre(parametros);
-    QList<LinhaImpressa> impressas;
-    impressas.reserve(mestre_.size());
-    for (int i = 0; i < mestre_.size(); ++i) {
-        if (iniciaGrupo(i)) {
-            iniciarGrupo(parametros, mestre_.at(i));
-        }
-        impressas.append({mestre_.at(i), registros_});
+    mestre_.clear();
+    try {
+        return lerUmaVez(parametros);
+    } catch (const ErroBanco& erro) {
+        if (erro.codigo() != kConflitoRecuperacao)
+            throw;
     }
+    return lerUmaVez(parametros);
+}
+
+QList<LinhaImpressa> DadosR213::lerUmaVez(const ParametrosR213& parametros) {
+    Conexao& banco = conexao();
+    TransacaoLeitura transacao(banco);
+    const QList<Linha> mestre = lerMestre(banco, parametros);
+    QList<ChaveGrupo> grupos;
+    QList<int> grupoDaLinha;
+    for (int i = 0; i < mestre.size(); ++i) {
+        if (iniciaGrupo(mestre, i))
+            grupos.append({mestre.at(i).valor(QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble(),
+                           mestre.at(i).valor(QStringLiteral("SEQUENCIAL_PRODUTO")).toDouble()});
+        grupoDaLinha.append(static_cast<int>(grupos.size()) - 1);
+    }
+    const QList<QList<Linha>> registros = lerRegistros(banco, parametros, grupos);
+    transacao.concluir();
+
+    QList<LinhaImpressa> impressas;
+    impressas.reserve(mestre.size());
+    for (int i = 0; i < mestre.size(); ++i)
+        impressas.append({mestre.at(i), registros.at(grupoDaLinha.at(i))});
+    mestre_ = mestre;
     return impressas;
 }
 

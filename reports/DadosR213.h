@@ -1,7 +1,7 @@
 #pragma once
-// The data of report R213 in one place: the master query Q_Relatorio, the key staging blocks
-// Q_InsereOP / Q_InsereRegistroAbate and the records query Q_Registros, run on one connection.
-// The report window, the report engine and the command line all go through this class.
+// The data of report R213 in one place: the master query Q_Relatorio and the records query
+// Q_Registros, read on one connection before anything is laid out. The report window, the PDF,
+// the printer and the command line all take their data from DadosR213::executar.
 //
 // Values come back typed: numbers as double, dates as QDate, texts as QString exactly as the
 // server formatted them, SQL null as a null QVariant.
@@ -40,15 +40,33 @@ private:
     QVariantList valores_;
 };
 
-// A master row with the check rows printed under it (those staged for its product group).
+// A master row with the check rows printed under it (those of its product group).
 struct LinhaImpressa {
     Linha mestre;
     QList<Linha> registros;
 };
 
+// A product group as the check rows see it: the order and product of its first master row.
+struct ChaveGrupo {
+    double pedido = 0;
+    double produto = 0;
+    bool operator==(const ChaveGrupo& outra) const = default;
+};
+
 // The lists of the parameter window (Q_Empresa, Q_Destino).
 QList<Linha> listaEmpresas(Conexao& conexao);
 QList<Linha> listaDestinos(Conexao& conexao);
+
+// The master rows in print order (Q_Relatorio).
+QList<Linha> lerMestre(Conexao& conexao, const ParametrosR213& parametros);
+// True when master row `indice` starts a product group (its AGRUPAMENTO differs from the row
+// before it, or it is the first row).
+bool iniciaGrupo(const QList<Linha>& mestre, int indice);
+// The check rows of each group, in the order of `grupos`, read in one statement (Q_Registros).
+// Company, date and destination come from `parametros`; a group whose order and product match
+// no production table exactly gets no rows.
+QList<QList<Linha>> lerRegistros(Conexao& conexao, const ParametrosR213& parametros,
+                                 const QList<ChaveGrupo>& grupos);
 
 class DadosR213 {
 public:
@@ -59,29 +77,20 @@ public:
     // The connection, or pe::Erro when it no longer exists.
     Conexao& conexao() const;
 
-    // Closes Q_Relatorio, binds the parameters, opens it and reads every master row in print
-    // order. A database error propagates (pe::ErroBanco) and leaves no master rows.
-    const QList<Linha>& abrirMestre(const ParametrosR213& parametros);
+    // The whole run: the master rows in print order, each with the check rows its group
+    // prints, read in one read-only transaction (one snapshot, so the sheet never mixes two
+    // moments of a plant that keeps writing) that writes nothing. A database error propagates
+    // as pe::ErroBanco before anything is laid out; a read cancelled by a standby's recovery
+    // (SQLSTATE 40001) is read again once.
+    QList<LinhaImpressa> executar(const ParametrosR213& parametros);
+    // The master rows of the last run.
     const QList<Linha>& mestre() const { return mestre_; }
 
-    // True when master row `indice` starts a product group (its AGRUPAMENTO differs from the
-    // row before it, or it is the first row).
-    bool iniciaGrupo(int indice) const;
-
-    // Group start, as the report's group header event runs it: stages key list 1 (Q_InsereOP)
-    // then key list 2 (Q_InsereRegistroAbate) from the group's first master row `primeira`
-    // (company, date and destination from `parametros`), then reopens Q_Registros for that
-    // row's order and product and returns its rows. Running it again stages the same lists.
-    const QList<Linha>& iniciarGrupo(const ParametrosR213& parametros, const Linha& primeira);
-    const QList<Linha>& registros() const { return registros_; }
-
-    // The whole run: the master rows in print order, each with the check rows it prints.
-    QList<LinhaImpressa> executar(const ParametrosR213& parametros);
-
 private:
+    QList<LinhaImpressa> lerUmaVez(const ParametrosR213& parametros);
+
     QPointer<Conexao> conexao_;
     QList<Linha> mestre_;
-    QList<Linha> registros_;
 };
 
 } // namespace pe::r213

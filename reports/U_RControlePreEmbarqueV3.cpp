@@ -153,7 +153,8 @@ r213::ParametrosR213 TF_RControlePreEmbarqueV3::parametros() const {
 
 void TF_RControlePreEmbarqueV3::B_ImprimeClick(QObject* Sender) {
     TCF_Print_Form7::B_ImprimeClick(Sender);
-    // A missing choice fails here, before any query runs.
+    // A missing choice fails here, before any query runs; a database error fails the read,
+    // before anything is laid out.
     r213::ParametrosR213 escolha;
     try {
         escolha = parametros();
@@ -161,7 +162,7 @@ void TF_RControlePreEmbarqueV3::B_ImprimeClick(QObject* Sender) {
         e.campo()->setFocus(Qt::OtherFocusReason);
         throw;
     }
-    ppRelatorio->preparar(dados, escolha);
+    ppRelatorio->preparar(dados.executar(escolha));
     // Nothing found: say so instead of showing or printing a blank sheet.
     if (ppRelatorio->semGrupos())
         throw Erro(r213::mensagemNenhumEmbarque(escolha));

@@ -237,7 +237,8 @@ ResultadoPostgres executarPostgres(Conexao& conexao, const QString& sql,
         mensagem += QStringLiteral(" (%1)").arg(codigo);
     throw ErroBanco(
         conexao.mensagemDeFalha(QSqlError(QStringLiteral("QPSQL: Unable to run the statement"),
-                                          mensagem.trimmed(), QSqlError::StatementError, codigo)));
+                                          mensagem.trimmed(), QSqlError::StatementError, codigo)),
+        codigo);
 }
 
 } // namespace pe

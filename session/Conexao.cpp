@@ -167,6 +167,11 @@ QString Conexao::mensagemDeFalha(const QSqlError& erro) {
         // Qt's PostgreSQL connection counts as open only while libpq's session lives; asking a
         // closed one would only add a warning of Qt's beside this message.
         const QSqlDatabase banco = QSqlDatabase::database(nomeQt_, false);
+        // A statement that failed inside a transaction leaves it aborted until it ends, and the
+        // probe below would fail too: libpq already knows the session is alive.
+        PGconn* pg = erp::conexaoPostgres(banco);
+        if (pg && PQstatus(pg) == CONNECTION_OK && PQtransactionStatus(pg) == PQTRANS_INERROR)
+            return mensagemDe(erro);
         if (banco.isOpen()) {
             QSqlQuery teste(banco);
             if (teste.exec(QStringLiteral("SELECT 1")))

@@ -110,8 +110,10 @@ void Consulta::executar() {
         const QStringList nomes = parametrosDe(comando);
         for (const QString& nome : nomes)
             q.bindValue(QLatin1Char(':') + nome, parametro(nome));
-        if (!q.exec())
-            throw ErroBanco(conexao_->mensagemDeFalha(q.lastError()));
+        if (!q.exec()) {
+            const QSqlError erro = q.lastError();
+            throw ErroBanco(conexao_->mensagemDeFalha(erro), erro.nativeErrorCode());
+        }
         query_ = std::move(q);
     }
     colunas_ = conexao_->usaMapeamentoTipos ? mapearColunas(query_) : std::vector<ColunaMapeada>();

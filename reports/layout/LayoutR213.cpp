@@ -335,12 +335,12 @@ void RelatorioR213::preparar(const QList<Linha>& mestre, IniciaGrupo iniciarGrup
     BDE_Registros_.definirLinhas({});
 }
 
-void RelatorioR213::preparar(DadosR213& dados, const ParametrosR213& parametros) {
-    oldTipo_.clear();
-    const QList<Linha>& mestre = dados.abrirMestre(parametros);
-    preparar(mestre, [&dados, parametros](const Linha& primeira) {
-        return dados.iniciarGrupo(parametros, primeira);
-    });
+void RelatorioR213::preparar(const QList<LinhaImpressa>& linhas) {
+    QList<Linha> mestre;
+    mestre.reserve(linhas.size());
+    for (const LinhaImpressa& linha : linhas)
+        mestre.append(linha.mestre);
+    preparar(mestre, [linhas](int linha, const Linha&) { return linhas.at(linha).registros; });
 }
 
 void RelatorioR213::ppHeaderBand1BeforePrint() {
@@ -361,7 +361,7 @@ void RelatorioR213::ppGroupHeaderBand1BeforePrint() {
     const int linha = BDE_Relatorio_.posicao();
     if (!iniciarGrupo_ || linha >= mestre_.size())
         return;
-    BDE_Registros_.definirLinhas(paraMapas(iniciarGrupo_(mestre_[linha])));
+    BDE_Registros_.definirLinhas(paraMapas(iniciarGrupo_(linha, mestre_[linha])));
 }
 
 void RelatorioR213::ppDetailBand2BeforePrint() {
@@ -381,8 +381,9 @@ QString mensagemNenhumEmbarque(const ParametrosR213& parametros) {
 }
 
 void gerarPdfR213(DadosR213& dados, const ParametrosR213& parametros, const QString& arquivo) {
+    const QList<LinhaImpressa> linhas = dados.executar(parametros);
     RelatorioR213 r213;
-    r213.preparar(dados, parametros);
+    r213.preparar(linhas);
     if (r213.semGrupos())
         throw Erro(mensagemNenhumEmbarque(parametros));
     r213.ppRelatorio().definirDispositivo(Dispositivo::Arquivo);
@@ -391,8 +392,9 @@ void gerarPdfR213(DadosR213& dados, const ParametrosR213& parametros, const QStr
 }
 
 void imprimirR213(DadosR213& dados, const ParametrosR213& parametros, QPrinter& impressora) {
+    const QList<LinhaImpressa> linhas = dados.executar(parametros);
     RelatorioR213 r213;
-    r213.preparar(dados, parametros);
+    r213.preparar(linhas);
     if (r213.semGrupos())
         throw Erro(mensagemNenhumEmbarque(parametros));
     impressora.setDocName(r213.ppRelatorio().definicao().nomeTrabalho);

@@ -19,8 +19,9 @@ namespace pe::r213 {
 class RelatorioR213 {
 public:
     using BuscaLogo = std::function<std::optional<QImage>()>;
-    // Stages the key lists of a product group and returns its check rows (Q_Registros).
-    using IniciaGrupo = std::function<QList<Linha>(const Linha& primeiraDoGrupo)>;
+    // The check rows of the product group that starts at master row `linha`, already read: the
+    // layout never queries the database.
+    using IniciaGrupo = std::function<QList<Linha>(int linha, const Linha& primeiraDoGrupo)>;
 
     // The logo comes from `buscarLogo`, by default the session's GetLogoEmpresa.
     explicit RelatorioR213(BuscaLogo buscarLogo = {});
@@ -32,8 +33,8 @@ public:
     // Starts a run on the master rows already read (Q_Relatorio): empties oldTipo; every product
     // group calls `iniciarGrupo` while the pages are produced.
     void preparar(const QList<Linha>& mestre, IniciaGrupo iniciarGrupo);
-    // The same from the data layer: opens Q_Relatorio with `parametros` and stages each group.
-    void preparar(DadosR213& dados, const ParametrosR213& parametros);
+    // The same on a whole run read by DadosR213::executar.
+    void preparar(const QList<LinhaImpressa>& linhas);
 
     // Band events.
     void ppHeaderBand1BeforePrint();
@@ -64,8 +65,9 @@ QList<QVariantMap> paraMapas(const QList<Linha>& linhas);
 // What a run that finds nothing tells the person, in place of a blank sheet.
 QString mensagemNenhumEmbarque(const ParametrosR213& parametros);
 
-// Produces the report of one run to a PDF file, or straight to a printer already chosen;
-// a run that finds nothing throws pe::Erro with mensagemNenhumEmbarque and writes nothing.
+// Reads one run, then produces its report to a PDF file, or straight to a printer already
+// chosen; a run that finds nothing throws pe::Erro with mensagemNenhumEmbarque and writes
+// nothing.
 void gerarPdfR213(DadosR213& dados, const ParametrosR213& parametros, const QString& arquivo);
 void imprimirR213(DadosR213& dados, const ParametrosR213& parametros, QPrinter& impressora);
 

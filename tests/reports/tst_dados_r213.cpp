@@ -1,5 +1,6 @@
-// The R213 data on both stand-ins: master rows, key staging and the check rows of every
-// section, on the small plant of FixtureR213.h.
+// The R213 data on both stand-ins: master rows, the key lists of each product group and the
+// check rows of every section, on the small plant of FixtureR213.h; a run reads in one
+// read-only transaction and writes nothing.
 
 #include "BancoTeste.h"
 #include "FixtureR213.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 
 using pe::Dialeto;
+using pe::r213::ChaveGrupo;
 using pe::r213::DadosR213;
 using pe::r213::Linha;
 using pe::r213::ParametrosR213;
@@ -49,13 +51,6 @@ ParametrosR213 parametros(double pedido = 0, double destino = 10) {
     return {1, QDate(2026, 12, 12), destino, pedido};
 }
 
-Linha linhaMestre(double pedido, double produto) {
-    Linha linha;
-    linha.acrescentar(QStringLiteral("SEQUENCIAL_PEDIDO"), pedido);
-    linha.acrescentar(QStringLiteral("SEQUENCIAL_PRODUTO"), produto);
-    return linha;
-}
-
 // The check rows of picanha (product 100) staged for order 500, section by section.
 QStringList registrosPicanha500() {
     const QString animal = QStringLiteral("%1|%2|%3|") + kCodigo + QStringLiteral("|-|-|-|-|%4|C");
@@ -80,18 +75,6 @@ QStringList registrosAcem500() {
     };
 }
 
-QStringList listaChave(pe::Conexao& conexao, int chave) {
-    pe::Consulta consulta(conexao, QStringLiteral("SELECT numero FROM norva.clausula_in WHERE "
-                                                  "chave = :chave ORDER BY numero"));
-    consulta.definirNumero(QStringLiteral("chave"), chave);
-    consulta.executar();
-    QStringList numeros;
-    while (consulta.proxima()) {
-        numeros.append(QString::number(consulta.valor(0).toDouble()));
-    }
-    return numeros;
-}
-
 } // namespace
 
 class TstDadosR213 : public QObject {
@@ -103,8 +86,13 @@ private Q_SLOTS:
     void listasDaEmpresaEDestino();
     void execucaoCompleta_data() { pe::teste::adicionarDialetos(); }
     void execucaoCompleta();
-    void chavesDoGrupo_data() { pe::teste::adicionarDialetos(); }
-    void chavesDoGrupo();
+    void listasDoGrupo_data() { pe::teste::adicionarDialetos(); }
+    void listasDoGrupo();
+    void somenteLeitura_data() { pe::teste::adicionarDialetos(); }
+    void somenteLeitura();
+    void umaTransacao();
+    void conflitoRecuperacao_data();
+    void conflitoRecuperacao();
     void variacoes_data();
     void variacoes();
 };
@@ -117,29 +105,30 @@ void TstDadosR213::mestre() {
     banco.executar("UPDATE norva_fis.empresa SET bairro = NULL WHERE codigo_empresa = 1");
     pe::teste::SessaoTeste sessao(banco);
     sessao.abrir(QStringLiteral("1"));
-    DadosR213 dados(sessao.conexao());
+    pe::Conexao& conexao = sessao.conexao();
 
     const QString usuario = banco.usuario().toUpper();
     const QString empresa =
         "FRIGORIFICO TESTE|RUA A, Nº10 -  - CEP: 16000-000 - LINS-SP|1234|2026-12-12|";
-    QCOMPARE(comoTexto(dados.abrirMestre(parametros(0))),
+    const QList<Linha> mestre = pe::r213::lerMestre(conexao, parametros(0));
+    QCOMPARE(comoTexto(mestre),
              QStringList({"100|" + empresa + "77|500|100|1001 - PICANHA|3 Caixas|" + usuario,
                           "100|" + empresa + "78|501|100|1001 - PICANHA|3 Caixas|" + usuario,
                           "200|" + empresa + "77|500|200|2001 - ACEM|1 Caixas|" + usuario}));
-    QCOMPARE(dados.mestre().first().colunas(),
+    QCOMPARE(mestre.first().colunas(),
              QStringList({"AGRUPAMENTO", "ESTABELECIMENTO", "LOCALIZACAO", "SIF", "DATA_EMBARQUE",
                           "SEQUENCIAL_ROMANEIO", "SEQUENCIAL_PEDIDO", "SEQUENCIAL_PRODUTO",
                           "DESCRICAO_PRODUTO", "QUANTIDADE_CAIXA_TOTAL", "USUARIO"}));
-    QCOMPARE(dados.mestre().first().valor("DATA_EMBARQUE").typeId(), QMetaType::QDate);
-    QCOMPARE(dados.mestre().first().valor("AGRUPAMENTO").typeId(), QMetaType::Double);
+    QCOMPARE(mestre.first().valor("DATA_EMBARQUE").typeId(), QMetaType::QDate);
+    QCOMPARE(mestre.first().valor("AGRUPAMENTO").typeId(), QMetaType::Double);
 
     // One order: the box total counts that order only.
-    QCOMPARE(comoTexto(dados.abrirMestre(parametros(501))),
+    QCOMPARE(comoTexto(pe::r213::lerMestre(conexao, parametros(501))),
              QStringList({"100|" + empresa + "78|501|100|1001 - PICANHA|1 Caixas|" + usuario}));
     // Another destination, another day, another company: nothing.
-    QVERIFY(dados.abrirMestre(parametros(0, 20)).isEmpty());
-    QVERIFY(dados.abrirMestre({1, QDate(2026, 12, 13), 10, 0}).isEmpty());
-    QVERIFY(dados.abrirMestre({2, QDate(2026, 12, 12), 10, 0}).isEmpty());
+    QVERIFY(pe::r213::lerMestre(conexao, parametros(0, 20)).isEmpty());
+    QVERIFY(pe::r213::lerMestre(conexao, {1, QDate(2026, 12, 13), 10, 0}).isEmpty());
+    QVERIFY(pe::r213::lerMestre(conexao, {2, QDate(2026, 12, 12), 10, 0}).isEmpty());
 }
 
 void TstDadosR213::listasDaEmpresaEDestino() {
@@ -194,43 +183,156 @@ void TstDadosR213::execucaoCompleta() {
                      "1.042,250|-|-|-|C"));
 }
 
-void TstDadosR213::chavesDoGrupo() {
+void TstDadosR213::listasDoGrupo() {
+    QFETCH(Dialeto, dialeto);
+    PE_EXIGIR_DIALETO(dialeto);
+    const BancoTeste banco(dialeto);
+    pe::teste::criarFixtureR213(banco);
+    // Animal 8 of lot 4 (destination 20) passed every stage: section 1 counts it only while
+    // lot 4 is in the group's slaughter-lot list.
+    banco.executar("INSERT INTO norva_pec.registro_abate VALUES "
+                   "(8, 4, 1, '2026-12-10', 20, 20, 20, NULL, 20, NULL)");
+    pe::teste::SessaoTeste sessao(banco);
+    sessao.abrir(QStringLiteral("1"));
+    pe::Conexao& conexao = sessao.conexao();
+
+    // Lot 1 through the weighed quarters, lot 2 as a lot of the same company, day and
+    // destination; lot 3 (another company) and lot 4 (another destination) stay out. A group
+    // asked for twice gets the same rows twice, counted once each; an order and product with
+    // no production table gets none; each group its own lists.
+    const QList<QList<Linha>> grupos = pe::r213::lerRegistros(
+        conexao, parametros(), {{500, 100}, {501, 200}, {500, 100}, {500, 200}});
+    QCOMPARE(grupos.size(), 4);
+    QCOMPARE(comoTexto(grupos.at(0)), registrosPicanha500());
+    QVERIFY(grupos.at(1).isEmpty());
+    QCOMPARE(comoTexto(grupos.at(2)), registrosPicanha500());
+    QCOMPARE(comoTexto(grupos.at(3)), registrosAcem500());
+    QCOMPARE(grupos.at(0).first().colunas().first(), QStringLiteral("TIPO_RELATORIO"));
+
+    // A wrong destination matches nothing exactly: the lists have no "all" value.
+    QVERIFY(pe::r213::lerRegistros(conexao, parametros(0, 0), {{500, 100}}).first().isEmpty());
+    QVERIFY(pe::r213::lerRegistros(conexao, parametros(), {}).isEmpty());
+
+    // A production table on a maturation line ("M") brings in every lot of its company
+    // slaughtered on its programming day, whatever the destination: lot 4 and its animal.
+    banco.executar("INSERT INTO norva_pcp.tabela_pcp VALUES (3, 2, 1, '2026-12-10', 'T3')");
+    banco.executar("INSERT INTO norva_pcp.item_tabela_pcp VALUES (3, 3, '2026-12-10', 'R-M')");
+    banco.executar("INSERT INTO norva_pcp.lote_entrada VALUES (1006, 3, 3, 1, 100, "
+                   "'2026-12-11', 20)");
+    const QList<Linha> comMaturados =
+        pe::r213::lerRegistros(conexao, parametros(), {{500, 100}}).first();
+    QCOMPARE(comoTexto(comMaturados.first()),
+             QStringLiteral("1|Recimento de Animais - Etapa Curral|2026-12-09|") + kCodigo +
+                 QStringLiteral("|-|-|-|-|8|6|1|C"));
+}
+
+// Every output of a run reads through DadosR213::executar: on a connection that may not
+// write, the run still reads every row.
+void TstDadosR213::somenteLeitura() {
     QFETCH(Dialeto, dialeto);
     PE_EXIGIR_DIALETO(dialeto);
     const BancoTeste banco(dialeto);
     pe::teste::criarFixtureR213(banco);
     pe::teste::SessaoTeste sessao(banco);
     sessao.abrir(QStringLiteral("1"));
+    pe::Conexao& conexao = sessao.conexao();
+    pe::Consulta(conexao, dialeto == Dialeto::Postgres
+                              ? QStringLiteral("SELECT set_config("
+                                               "'default_transaction_read_only', 'on', false)")
+                              : QStringLiteral("PRAGMA query_only = 1"))
+        .executar();
+
+    DadosR213 dados(conexao);
+    const QList<pe::r213::LinhaImpressa> impressas = dados.executar(parametros(0));
+    QCOMPARE(impressas.size(), 3);
+    QCOMPARE(comoTexto(impressas.at(1).registros), registrosPicanha500());
+    QCOMPARE(comoTexto(impressas.at(2).registros), registrosAcem500());
+    // The connection does refuse writes.
+    QVERIFY_THROWS_EXCEPTION(
+        pe::ErroBanco,
+        pe::Consulta(conexao, QStringLiteral("DELETE FROM norva_pec.parametros")).executar());
+}
+
+// On PostgreSQL the statements of a run report the transaction they run in: the master query
+// through the user column, the check rows through the traceability code.
+void TstDadosR213::umaTransacao() {
+    PE_EXIGIR_DIALETO(Dialeto::Postgres);
+    const BancoTeste banco(Dialeto::Postgres);
+    pe::teste::criarFixtureR213(banco);
+    const QString transacao = QStringLiteral(
+        "SELECT transaction_timestamp()::text || ' ' || current_setting('transaction_isolation') "
+        "|| ' ' || current_setting('transaction_read_only')");
+    banco.executar("CREATE OR REPLACE FUNCTION norva.usuario() RETURNS varchar LANGUAGE sql "
+                   "STABLE AS $$ " +
+                   transacao + " $$");
+    banco.executar("CREATE OR REPLACE FUNCTION norva_pcp.formata_cod_rastreabilidade(empresa "
+                   "numeric, sif numeric, data date) RETURNS varchar LANGUAGE sql STABLE AS $$ " +
+                   transacao + " $$");
+    pe::teste::SessaoTeste sessao(banco);
+    sessao.abrir(QStringLiteral("1"));
     DadosR213 dados(sessao.conexao());
 
-    // Lot 1 through the weighed quarters, lot 2 as a lot of the same company, day and
-    // destination; lot 3 (another company) and lot 4 (another destination) stay out.
-    dados.iniciarGrupo(parametros(), linhaMestre(500, 100));
-    QCOMPARE(listaChave(sessao.conexao(), 1), QStringList({"1"}));
-    QCOMPARE(listaChave(sessao.conexao(), 2), QStringList({"1", "2"}));
+    const QList<pe::r213::LinhaImpressa> impressas = dados.executar(parametros(0));
+    const QString daRun = impressas.first().mestre.valor("USUARIO").toString();
+    QVERIFY2(daRun.endsWith(QLatin1String(" repeatable read on")), qPrintable(daRun));
+    QSet<QString> vistas;
+    for (const pe::r213::LinhaImpressa& impressa : impressas) {
+        vistas.insert(impressa.mestre.valor("USUARIO").toString());
+        for (const Linha& registro : impressa.registros) {
+            const QString codigo = registro.valor("CODIGO_RASTREABILIDADE").toString();
+            if (registro.valor("TIPO_RELATORIO").toDouble() <= 6)
+                vistas.insert(codigo);
+        }
+    }
+    QCOMPARE(vistas, QSet<QString>({daRun}));
+    // The next run is a transaction of its own.
+    QVERIFY(dados.executar(parametros(0)).first().mestre.valor("USUARIO").toString() != daRun);
+}
 
-    // Running the same group start again replaces the lists instead of adding to them.
-    QCOMPARE(comoTexto(dados.iniciarGrupo(parametros(), linhaMestre(500, 100))),
-             registrosPicanha500());
-    QCOMPARE(listaChave(sessao.conexao(), 2), QStringList({"1", "2"}));
+// A standby cancels a read that conflicts with its recovery (SQLSTATE 40001): the run reads
+// again once, then reports the failure in one line. The master query raises the conflict here,
+// the first time in a session (an advisory lock outlives the cancelled transaction) or always.
+void TstDadosR213::conflitoRecuperacao_data() {
+    QTest::addColumn<QString>("condicao");
+    QTest::addColumn<bool>("lido");
+    QTest::newRow("uma vez") << "NOT EXISTS (SELECT 1 FROM pg_locks WHERE locktype = 'advisory' "
+                                "AND pid = pg_backend_pid() AND objid = 4001)"
+                             << true;
+    QTest::newRow("sempre") << "true" << false;
+}
 
-    // No production table for this order and product: both lists empty, no check rows.
-    QVERIFY(dados.iniciarGrupo(parametros(), linhaMestre(501, 200)).isEmpty());
-    QVERIFY(listaChave(sessao.conexao(), 1).isEmpty());
-    QVERIFY(listaChave(sessao.conexao(), 2).isEmpty());
+void TstDadosR213::conflitoRecuperacao() {
+    QFETCH(QString, condicao);
+    QFETCH(bool, lido);
+    PE_EXIGIR_DIALETO(Dialeto::Postgres);
+    const BancoTeste banco(Dialeto::Postgres);
+    pe::teste::criarFixtureR213(banco);
+    banco.executar("CREATE OR REPLACE FUNCTION norva.usuario() RETURNS varchar LANGUAGE plpgsql "
+                   "VOLATILE AS $$ BEGIN IF " +
+                   condicao +
+                   " THEN PERFORM pg_advisory_lock(4001); RAISE EXCEPTION 'canceling statement due "
+                   "to conflict with recovery' "
+                   "USING ERRCODE = '40001'; END IF; RETURN upper(session_user::text); END $$");
+    pe::teste::SessaoTeste sessao(banco);
+    sessao.abrir(QStringLiteral("1"));
+    DadosR213 dados(sessao.conexao());
 
-    // A wrong destination matches nothing exactly: the staging has no "all" value.
-    QVERIFY(dados.iniciarGrupo(parametros(0, 0), linhaMestre(500, 100)).isEmpty());
-
-    // A production table on a maturation line ("M") brings in every lot of its company
-    // slaughtered on its programming day, whatever the destination.
-    banco.executar("INSERT INTO norva_pcp.tabela_pcp VALUES (3, 2, 1, '2026-12-10', 'T3')");
-    banco.executar("INSERT INTO norva_pcp.item_tabela_pcp VALUES (3, 3, '2026-12-10', 'R-M')");
-    banco.executar("INSERT INTO norva_pcp.lote_entrada VALUES (1006, 3, 3, 1, 100, "
-                   "'2026-12-11', 20)");
-    dados.iniciarGrupo(parametros(), linhaMestre(500, 100));
-    QCOMPARE(listaChave(sessao.conexao(), 1), QStringList({"1", "3"}));
-    QCOMPARE(listaChave(sessao.conexao(), 2), QStringList({"1", "2", "4"}));
+    if (lido) {
+        QCOMPARE(dados.executar(parametros(0)).size(), 3);
+        return;
+    }
+    try {
+        dados.executar(parametros(0));
+        QFAIL("a conflict on every read must fail the run");
+    } catch (const pe::ErroBanco& erro) {
+        QCOMPARE(erro.codigo(), QStringLiteral("40001"));
+        QVERIFY2(erro.mensagem().contains(
+                     QLatin1String("canceling statement due to conflict with recovery")),
+                 qPrintable(erro.mensagem()));
+        QVERIFY(!erro.mensagem().contains(QLatin1Char('\n')));
+    }
+    // The connection is usable afterwards: no aborted transaction was left open.
+    QCOMPARE(pe::r213::listaDestinos(sessao.conexao()).size(), 3);
 }
 
 // Changes to the fixture and the check rows of picanha/order 500 that then differ.
@@ -334,9 +436,9 @@ void TstDadosR213::variacoes() {
     }
     pe::teste::SessaoTeste sessao(banco);
     sessao.abrir(QStringLiteral("1"));
-    DadosR213 dados(sessao.conexao());
 
-    const QList<Linha> registros = dados.iniciarGrupo(parametros(), linhaMestre(500, 100));
+    const QList<Linha> registros =
+        pe::r213::lerRegistros(sessao.conexao(), parametros(), {{500, 100}}).first();
     QStringList daSecao;
     QList<double> ordemSecoes;
     for (const Linha& registro : registros) {

@@ -133,25 +133,11 @@ QJsonObject gravarFolha(Conexao& conexao, const QString& pasta, const r213::Emba
     if (linhas.isEmpty())
         return {};
 
-    QList<r213::Linha> mestre;
     qsizetype registros = 0;
-    for (const r213::LinhaImpressa& linha : linhas) {
-        mestre.append(linha.mestre);
+    for (const r213::LinhaImpressa& linha : linhas)
         registros += linha.registros.size();
-    }
-    // The layout asks for a group's check rows by its first master row: they are already read.
-    qsizetype cursor = 0;
     r213::RelatorioR213 relatorio([logo] { return logo; });
-    relatorio.preparar(mestre, [&linhas, &cursor](const r213::Linha& primeira) {
-        for (qsizetype i = 0; i < linhas.size(); ++i) {
-            const qsizetype j = (cursor + i) % linhas.size();
-            if (linhas.at(j).mestre == primeira) {
-                cursor = j;
-                return linhas.at(j).registros;
-            }
-        }
-        return QList<r213::Linha>();
-    });
+    relatorio.preparar(linhas);
     const relatorio::PaginasProntas paginas = relatorio.ppRelatorio().gerarPaginas();
 
     const QString nome = nomeFolha(e);

@@ -1,4 +1,83 @@
-SELECT rel.tipo_relatorio,
+-- The check rows of every product group of a run in one read. A group is the order and product
+-- of its first master row (grupos: a JSON list of [order, product] pairs), and each group has
+-- its own key lists, lista_op (production tables) and lista_lotes (slaughter lots).
+WITH grupo AS (
+    SELECT DISTINCT CAST(g ->> 0 AS numeric) AS pedido, CAST(g ->> 1 AS numeric) AS produto
+      FROM json_array_elements(CAST(:grupos AS json)) g
+),
+lista_op AS (
+    SELECT DISTINCT g.pedido, g.produto, t.id_tabela_pcp AS numero
+      FROM grupo g,
+           norva_ven.ordem_venda ov,
+           norva_pec.destino_abate d,
+           norva_ven.pedido p,
+           norva_ven.item_pedido ip,
+           norva_ven.item_pedido_lote ipl,
+           norva_pcp.lote_entrada l,
+           norva_pcp.tabela_pcp t
+     WHERE d.id_destino_abate = ov.id_destino_abate
+       AND ov.id_ordem_venda = ip.id_ordem_venda
+       AND p.sequencial_pedido = ip.sequencial_pedido
+       AND ip.sequencial_item_pedido = ipl.sequencial_item_pedido
+       AND l.id_item_pedido_lote = ipl.id_item_pedido_lote
+       AND l.id_tabela_pcp = t.id_tabela_pcp
+       AND p.codigo_empresa = CAST(:codigo_empresa AS numeric)
+       AND p.data_faturamento = CAST(:data AS date)
+       AND p.sequencial_pedido = g.pedido
+       AND ov.id_destino_abate = CAST(:id_destino_abate AS numeric)
+       AND ip.sequencial_produto = g.produto
+),
+-- The lots of each production table, worked out once for the tables of every group.
+lotes_da_tabela AS (
+    SELECT c.numero, la.id_lote_abate
+      FROM (SELECT DISTINCT numero FROM lista_op) c
+           JOIN norva_pcp.ordem_producao o ON o.id_tabela_pcp = c.numero
+           JOIN norva_pec.pesagem_desossa p ON o.id_ordem_producao = p.id_ordem_producao
+           JOIN norva_pcp.lote_entrada l ON p.id_lote_entrada = l.id_lote_entrada
+           JOIN norva_pcp.quarteio q ON q.id_lote_entrada = l.id_lote_entrada
+           JOIN norva_pec.registro_abate r ON r.id_registro_abate = q.id_registro_abate
+           JOIN norva_pec.lote_abate la ON la.id_lote_abate = r.id_lote_abate
+    UNION
+    SELECT c.numero, la.id_lote_abate
+      FROM (SELECT DISTINCT numero FROM lista_op) c
+           JOIN norva_pcp.tabela_pcp t ON t.id_tabela_pcp = c.numero
+           JOIN norva_pcp.linha_producao lp ON t.id_linha_producao = lp.id_linha_producao
+           JOIN norva_pec.lote_abate la ON la.data = t.data_programacao
+           JOIN norva_pec.ordem_compra_gado oc ON oc.id_ordem_compra_gado = la.id_ordem_compra_gado
+     WHERE lp.tipo_processo = 'M'
+       AND oc.codigo_empresa = lp.codigo_empresa
+),
+lotes_usados AS (
+    SELECT DISTINCT c.pedido, c.produto, u.id_lote_abate
+      FROM lista_op c
+           JOIN lotes_da_tabela u ON u.numero = c.numero
+),
+-- The lots used, and the lots of the same company, day and destination not used in this
+-- loading.
+lista_lotes AS (
+    SELECT pedido, produto, id_lote_abate AS numero
+      FROM lotes_usados
+    UNION
+    SELECT c.pedido, c.produto, la.id_lote_abate
+      FROM lotes_usados c
+           JOIN norva_pec.lote_abate lu ON lu.id_lote_abate = c.id_lote_abate
+           JOIN norva_pec.ordem_compra_gado ou ON ou.id_ordem_compra_gado = lu.id_ordem_compra_gado
+           JOIN norva_pec.lote_abate la ON la.data = lu.data AND la.id_destino_abate = lu.id_destino_abate
+           JOIN norva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = la.id_ordem_compra_gado
+     WHERE o.codigo_empresa = ou.codigo_empresa
+),
+-- The traceability references of the families of each group's production tables.
+familia_grupo AS (
+    SELECT DISTINCT c.pedido, c.produto, f.referencia_rastreabilidade
+      FROM lista_op c,
+           norva_pcp.tabela_pcp t,
+           norva_pcp.familia f
+     WHERE t.id_familia = f.id_familia
+       AND t.id_tabela_pcp = c.numero
+)
+SELECT rel.pedido AS grupo_pedido,
+       rel.produto AS grupo_produto,
+       rel.tipo_relatorio,
        rel.descricao_tipo,
        rel.revisao_registro,
        rel.codigo_rastreabilidade,
@@ -15,7 +94,9 @@ SELECT rel.tipo_relatorio,
        CASE WHEN sum(rel.nao_habilitado) = 0 THEN '-'
             ELSE to_char(sum(rel.nao_habilitado)) END AS nao_habilitado,
        'C' AS resultado_conferencia
-  FROM (SELECT 1 AS tipo_relatorio,
+  FROM (SELECT c.pedido,
+               c.produto,
+               1 AS tipo_relatorio,
                'Recimento de Animais - Etapa Curral' AS descricao_tipo,
                r.data_abate - 1 AS revisao_registro,
                norva_pcp.formata_cod_rastreabilidade(emp.codigo_empresa, emp.sif, r.data_abate)
@@ -32,15 +113,16 @@ SELECT rel.tipo_relatorio,
           FROM norva_pec.registro_abate r,
                norva_pec.lote_abate la,
                norva_fis.empresa emp,
-               norva.clausula_in c
+               lista_lotes c
          WHERE emp.codigo_empresa = r.codigo_empresa
            AND la.id_lote_abate = r.id_lote_abate
            AND r.id_lote_abate = c.numero
-           AND c.chave = 2
-         GROUP BY la.id_destino_abate, r.procedencia_curral, r.data_abate, emp.codigo_empresa,
-                  emp.sif
+         GROUP BY c.pedido, c.produto, la.id_destino_abate, r.procedencia_curral, r.data_abate,
+                  emp.codigo_empresa, emp.sif
         UNION
-        SELECT 3,
+        SELECT c.pedido,
+               c.produto,
+               3,
                'Conferência Calha de Sangria',
                r.data_abate,
                norva_pcp.formata_cod_rastreabilidade(emp.codigo_empresa, emp.sif, r.data_abate),
@@ -54,18 +136,19 @@ SELECT rel.tipo_relatorio,
           FROM norva_pec.registro_abate r,
                norva_pec.lote_abate la,
                norva_fis.empresa emp,
-               norva.clausula_in c,
+               lista_lotes c,
                norva_pec.parametros par
          WHERE emp.codigo_empresa = r.codigo_empresa
            AND la.id_lote_abate = r.id_lote_abate
            AND r.id_lote_abate = c.numero
-           AND c.chave = 2
            AND par.codigo_empresa = emp.codigo_empresa
            AND r.procedencia_curral = la.id_destino_abate
-         GROUP BY la.id_destino_abate, r.procedencia_curral, r.data_abate, emp.codigo_empresa,
-                  emp.sif, par.utiliza_desclassificacao_banda
+         GROUP BY c.pedido, c.produto, la.id_destino_abate, r.procedencia_curral, r.data_abate,
+                  emp.codigo_empresa, emp.sif, par.utiliza_desclassificacao_banda
         UNION ALL
-        SELECT 4,
+        SELECT c.pedido,
+               c.produto,
+               4,
                'Conferência Abate',
                r.data_abate,
                norva_pcp.formata_cod_rastreabilidade(emp.codigo_empresa, emp.sif, r.data_abate),
@@ -79,16 +162,17 @@ SELECT rel.tipo_relatorio,
           FROM norva_pec.registro_abate r,
                norva_pec.lote_abate la,
                norva_fis.empresa emp,
-               norva.clausula_in c
+               lista_lotes c
          WHERE emp.codigo_empresa = r.codigo_empresa
            AND la.id_lote_abate = r.id_lote_abate
            AND r.id_lote_abate = c.numero
-           AND c.chave = 2
            AND r.procedencia_calha = la.id_destino_abate
-         GROUP BY la.id_destino_abate, r.procedencia_curral, r.data_abate, emp.codigo_empresa,
-                  emp.sif
+         GROUP BY c.pedido, c.produto, la.id_destino_abate, r.procedencia_curral, r.data_abate,
+                  emp.codigo_empresa, emp.sif
         UNION ALL
-        SELECT 4,
+        SELECT c.pedido,
+               c.produto,
+               4,
                'Conferência Abate',
                r.data_abate,
                norva_pcp.formata_cod_rastreabilidade(emp.codigo_empresa, emp.sif, r.data_abate),
@@ -106,16 +190,17 @@ SELECT rel.tipo_relatorio,
           FROM norva_pec.registro_abate r,
                norva_pec.lote_abate la,
                norva_fis.empresa emp,
-               norva.clausula_in c
+               lista_lotes c
          WHERE emp.codigo_empresa = r.codigo_empresa
            AND la.id_lote_abate = r.id_lote_abate
            AND r.id_lote_abate = c.numero
-           AND c.chave = 2
            AND r.procedencia_calha = la.id_destino_abate
-         GROUP BY la.id_destino_abate, r.procedencia_curral, r.data_abate, emp.codigo_empresa,
-                  emp.sif
+         GROUP BY c.pedido, c.produto, la.id_destino_abate, r.procedencia_curral, r.data_abate,
+                  emp.codigo_empresa, emp.sif
         UNION ALL
-        SELECT 5,
+        SELECT c.pedido,
+               c.produto,
+               5,
                'Maturação Sanitária / Endereçamento e PH',
                r.data_abate + 1,
                norva_pcp.formata_cod_rastreabilidade(emp.codigo_empresa, emp.sif, r.data_abate),
@@ -129,16 +214,17 @@ SELECT rel.tipo_relatorio,
           FROM norva_pec.registro_abate r,
                norva_pec.lote_abate la,
                norva_fis.empresa emp,
-               norva.clausula_in c
+               lista_lotes c
          WHERE emp.codigo_empresa = r.codigo_empresa
            AND la.id_lote_abate = r.id_lote_abate
            AND r.id_lote_abate = c.numero
-           AND c.chave = 2
            AND r.procedencia_classfinal = la.id_destino_abate
-         GROUP BY la.id_destino_abate, r.procedencia_curral, r.data_abate, emp.codigo_empresa,
-                  emp.sif
+         GROUP BY c.pedido, c.produto, la.id_destino_abate, r.procedencia_curral, r.data_abate,
+                  emp.codigo_empresa, emp.sif
         UNION ALL
-        SELECT 5,
+        SELECT c.pedido,
+               c.produto,
+               5,
                'Maturação Sanitária / Endereçamento e PH',
                r.data_abate + 1,
                norva_pcp.formata_cod_rastreabilidade(emp.codigo_empresa, emp.sif, r.data_abate),
@@ -156,16 +242,17 @@ SELECT rel.tipo_relatorio,
           FROM norva_pec.registro_abate r,
                norva_pec.lote_abate la,
                norva_fis.empresa emp,
-               norva.clausula_in c
+               lista_lotes c
          WHERE emp.codigo_empresa = r.codigo_empresa
            AND la.id_lote_abate = r.id_lote_abate
            AND r.id_lote_abate = c.numero
-           AND c.chave = 2
            AND nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = la.id_destino_abate
-         GROUP BY la.id_destino_abate, r.procedencia_curral, r.data_abate, emp.codigo_empresa,
-                  emp.sif
+         GROUP BY c.pedido, c.produto, la.id_destino_abate, r.procedencia_curral, r.data_abate,
+                  emp.codigo_empresa, emp.sif
         UNION ALL
-        SELECT 6,
+        SELECT c.pedido,
+               c.produto,
+               6,
                'Disponibilidade Quartos Desossa',
                r.data_abate + 1,
                norva_pcp.formata_cod_rastreabilidade(emp.codigo_empresa, emp.sif, r.data_abate),
@@ -179,27 +266,26 @@ SELECT rel.tipo_relatorio,
           FROM norva_pec.registro_abate r,
                norva_pec.lote_abate la,
                norva_fis.empresa emp,
-               norva.clausula_in c,
+               lista_lotes c,
                norva_pcp.quarteio q
          WHERE emp.codigo_empresa = r.codigo_empresa
            AND la.id_lote_abate = r.id_lote_abate
            AND r.id_lote_abate = c.numero
-           AND c.chave = 2
            AND q.id_registro_abate = r.id_registro_abate
            AND q.data_estorno IS NULL
-           AND q.tipo_peca IN (SELECT f.referencia_rastreabilidade
-                                 FROM norva_pcp.familia f,
-                                      norva_pcp.tabela_pcp t,
-                                      norva.clausula_in c1
-                                WHERE t.id_familia = f.id_familia
-                                  AND t.id_tabela_pcp = c1.numero
-                                  AND c1.chave = 1)
+           AND EXISTS (SELECT 1
+                         FROM familia_grupo fg
+                        WHERE fg.pedido = c.pedido
+                          AND fg.produto = c.produto
+                          AND fg.referencia_rastreabilidade = q.tipo_peca)
            AND r.procedencia_classfinal = la.id_destino_abate
            AND r.procedencia_classfinal = r.procedencia_final
-         GROUP BY la.id_destino_abate, r.procedencia_curral, r.data_abate, emp.codigo_empresa,
-                  emp.sif
+         GROUP BY c.pedido, c.produto, la.id_destino_abate, r.procedencia_curral, r.data_abate,
+                  emp.codigo_empresa, emp.sif
         UNION ALL
-        SELECT 6,
+        SELECT c.pedido,
+               c.produto,
+               6,
                'Disponibilidade Quartos Desossa',
                r.data_abate + 1,
                norva_pcp.formata_cod_rastreabilidade(emp.codigo_empresa, emp.sif, r.data_abate),
@@ -213,27 +299,26 @@ SELECT rel.tipo_relatorio,
           FROM norva_pec.registro_abate r,
                norva_pec.lote_abate la,
                norva_fis.empresa emp,
-               norva.clausula_in c,
+               lista_lotes c,
                norva_pcp.quarteio q
          WHERE emp.codigo_empresa = r.codigo_empresa
            AND la.id_lote_abate = r.id_lote_abate
            AND r.id_lote_abate = c.numero
-           AND c.chave = 2
            AND q.id_registro_abate = r.id_registro_abate
            AND q.data_estorno IS NULL
-           AND q.tipo_peca IN (SELECT f.referencia_rastreabilidade
-                                 FROM norva_pcp.familia f,
-                                      norva_pcp.tabela_pcp t,
-                                      norva.clausula_in c1
-                                WHERE t.id_familia = f.id_familia
-                                  AND t.id_tabela_pcp = c1.numero
-                                  AND c1.chave = 1)
+           AND EXISTS (SELECT 1
+                         FROM familia_grupo fg
+                        WHERE fg.pedido = c.pedido
+                          AND fg.produto = c.produto
+                          AND fg.referencia_rastreabilidade = q.tipo_peca)
            AND nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = la.id_destino_abate
            AND nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = r.procedencia_final
-         GROUP BY la.id_destino_abate, r.procedencia_curral, r.data_abate, emp.codigo_empresa,
-                  emp.sif
+         GROUP BY c.pedido, c.produto, la.id_destino_abate, r.procedencia_curral, r.data_abate,
+                  emp.codigo_empresa, emp.sif
         UNION ALL
-        SELECT 7,
+        SELECT c.pedido,
+               c.produto,
+               7,
                'Resumo da Produção',
                l.data_impressa,
                it.rastreabilidade,
@@ -246,39 +331,41 @@ SELECT rel.tipo_relatorio,
                0
           FROM norva_pcp.lote_entrada l,
                norva_pcp.item_tabela_pcp it,
-               norva.clausula_in c
+               lista_op c
          WHERE l.id_item_tabela_pcp = it.id_item_tabela_pcp
            AND it.id_tabela_pcp = c.numero
-           AND c.chave = 1
-           AND l.sequencial_produto = CAST(:sequencial_produto AS numeric)
-         GROUP BY it.data_abate, it.rastreabilidade, l.data_impressa
+           AND l.sequencial_produto = c.produto
+         GROUP BY c.pedido, c.produto, it.data_abate, it.rastreabilidade, l.data_impressa
         UNION ALL
-        SELECT 8,
+        SELECT c.pedido,
+               c.produto,
+               8,
                'Demonstrativo de Estoque',
                trunc(p.data_faturamento),
                it.rastreabilidade,
                to_char(l.data_impressa),
                to_char(l.data_impressa),
-               sum(CASE WHEN nvl(ip.sequencial_pedido, 0) <> CAST(:sequencial_pedido AS numeric)
+               sum(CASE WHEN nvl(ip.sequencial_pedido, 0) <> c.pedido
                         THEN 1 ELSE 0 END),
                nvl(sum(CASE WHEN nvl(ip.sequencial_pedido, 0)
-                                      <> CAST(:sequencial_pedido AS numeric)
+                                      <> c.pedido
                                  THEN l.peso ELSE 0 END), 0),
                0,
                0,
                0
           FROM norva_pcp.lote_entrada l
                JOIN norva_pcp.item_tabela_pcp it ON l.id_item_tabela_pcp = it.id_item_tabela_pcp
-               JOIN norva.clausula_in c ON it.id_tabela_pcp = c.numero AND c.chave = 1
+               JOIN lista_op c ON it.id_tabela_pcp = c.numero
                LEFT JOIN norva_ven.item_pedido_lote ipl
                       ON l.id_item_pedido_lote = ipl.id_item_pedido_lote
                LEFT JOIN norva_ven.item_pedido ip
                       ON ipl.sequencial_item_pedido = ip.sequencial_item_pedido
-               JOIN norva_ven.pedido p ON p.sequencial_pedido = CAST(:sequencial_pedido AS numeric)
-         WHERE l.sequencial_produto = CAST(:sequencial_produto AS numeric)
-         GROUP BY it.data_abate, it.rastreabilidade, trunc(p.data_faturamento),
+               JOIN norva_ven.pedido p ON p.sequencial_pedido = c.pedido
+         WHERE l.sequencial_produto = c.produto
+         GROUP BY c.pedido, c.produto, it.data_abate, it.rastreabilidade,
+                  trunc(p.data_faturamento),
                   l.data_impressa) rel
- GROUP BY rel.tipo_relatorio, rel.descricao_tipo, rel.revisao_registro,
-          rel.codigo_rastreabilidade, rel.data_producao, rel.data_embalagem
- ORDER BY rel.tipo_relatorio, rel.revisao_registro, rel.data_producao COLLATE "C",
+ GROUP BY rel.pedido, rel.produto, rel.tipo_relatorio, rel.descricao_tipo,
+          rel.revisao_registro, rel.codigo_rastreabilidade, rel.data_producao, rel.data_embalagem
+ ORDER BY rel.pedido, rel.produto, rel.tipo_relatorio, rel.revisao_registro, rel.data_producao COLLATE "C",
           rel.codigo_rastreabilidade COLLATE "C"

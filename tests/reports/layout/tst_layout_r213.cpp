@@ -49,7 +49,7 @@ struct Cenario {
     }};
 
     ListaPaginas gerar() {
-        r213.preparar(linhasMestre, [this](const Linha& primeira) {
+        r213.preparar(linhasMestre, [this](int, const Linha& primeira) {
             ++gruposIniciados;
             return registros.value(primeira.valor(QStringLiteral("SEQUENCIAL_PRODUTO")).toDouble());
         });

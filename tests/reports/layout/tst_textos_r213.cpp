@@ -131,7 +131,7 @@ struct Execucao {
     RelatorioR213 r213{[] { return std::optional<QImage>(); }};
 
     ListaPaginas gerar() {
-        r213.preparar(mestre, [this](const Linha&) { return registros; });
+        r213.preparar(mestre, [this](int, const Linha&) { return registros; });
         return *r213.ppRelatorio().gerarPaginas(momento);
     }
 };
