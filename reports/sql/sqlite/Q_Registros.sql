@@ -75,6 +75,85 @@ familia_grupo AS (
            norva_pcp.familia f
      WHERE t.id_familia = f.id_familia
        AND t.id_tabela_pcp = c.numero
+),
+-- Each listed slaughter lot's animals summed once, however many groups list the lot; a
+-- group then adds up its lots. A stage's sums count the animals its condition admits.
+animal_lote AS (
+    SELECT r.id_lote_abate, la.id_destino_abate, r.procedencia_curral, r.data_abate,
+           emp.codigo_empresa, emp.sif,
+           sum(1) AS recebidos,
+           sum(CASE WHEN la.id_destino_abate = r.procedencia_curral THEN 1 ELSE 0 END) AS curral_hab,
+           sum(CASE WHEN la.id_destino_abate <> r.procedencia_curral THEN 1 ELSE 0 END) AS curral_nao,
+           sum(CASE WHEN r.procedencia_calha = la.id_destino_abate THEN 0.5 ELSE 0 END) AS abate_a,
+           sum(CASE WHEN r.procedencia_calha = la.id_destino_abate AND r.procedencia_calha = r.procedencia_classfinal THEN 0.5 ELSE 0 END)
+               AS abate_a_hab,
+           sum(CASE WHEN r.procedencia_calha = la.id_destino_abate AND r.procedencia_calha <> r.procedencia_classfinal THEN 0.5 ELSE 0 END)
+               AS abate_a_nao,
+           sum(CASE WHEN r.procedencia_calha = la.id_destino_abate AND r.procedencia_calha = nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) THEN 0.5 ELSE 0 END)
+               AS abate_b_hab,
+           sum(CASE WHEN r.procedencia_calha = la.id_destino_abate AND r.procedencia_calha <> nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) THEN 0.5 ELSE 0 END)
+               AS abate_b_nao,
+           sum(CASE WHEN r.procedencia_classfinal = la.id_destino_abate THEN 0.5 ELSE 0 END) AS matur_a,
+           sum(CASE WHEN r.procedencia_classfinal = la.id_destino_abate AND r.procedencia_classfinal = r.procedencia_final THEN 0.5 ELSE 0 END)
+               AS matur_a_hab,
+           sum(CASE WHEN r.procedencia_classfinal = la.id_destino_abate AND r.procedencia_classfinal <> r.procedencia_final THEN 0.5 ELSE 0 END)
+               AS matur_a_nao,
+           sum(CASE WHEN nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = la.id_destino_abate THEN 0.5 ELSE 0 END) AS matur_b,
+           sum(CASE WHEN nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = la.id_destino_abate AND nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = nvl(r.procedencia_final_b, r.procedencia_final) THEN 0.5 ELSE 0 END)
+               AS matur_b_hab,
+           sum(CASE WHEN nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = la.id_destino_abate AND nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) <> nvl(r.procedencia_final_b, r.procedencia_final) THEN 0.5 ELSE 0 END)
+               AS matur_b_nao
+      FROM norva_pec.registro_abate r,
+           norva_pec.lote_abate la,
+           norva_fis.empresa emp
+     WHERE emp.codigo_empresa = r.codigo_empresa
+       AND la.id_lote_abate = r.id_lote_abate
+       AND r.id_lote_abate IN (SELECT numero FROM lista_lotes)
+     GROUP BY r.id_lote_abate, la.id_destino_abate, r.procedencia_curral, r.data_abate,
+              emp.codigo_empresa, emp.sif
+),
+-- The bleeding rail: each animal once per parameters row of its company.
+calha_lote AS (
+    SELECT r.id_lote_abate, la.id_destino_abate, r.procedencia_curral, r.data_abate,
+           emp.codigo_empresa, emp.sif,
+           par.utiliza_desclassificacao_banda,
+           sum(1) AS recebidos,
+           sum(CASE WHEN r.procedencia_curral = r.procedencia_calha THEN 1 ELSE 0 END) AS hab,
+           sum(CASE WHEN r.procedencia_curral = r.procedencia_calha THEN 0 ELSE 1 END) AS nao
+      FROM norva_pec.registro_abate r,
+           norva_pec.lote_abate la,
+           norva_fis.empresa emp,
+           norva_pec.parametros par
+     WHERE emp.codigo_empresa = r.codigo_empresa
+       AND la.id_lote_abate = r.id_lote_abate
+       AND r.id_lote_abate IN (SELECT numero FROM lista_lotes)
+       AND par.codigo_empresa = emp.codigo_empresa
+       AND r.procedencia_curral = la.id_destino_abate
+     GROUP BY r.id_lote_abate, la.id_destino_abate, r.procedencia_curral, r.data_abate,
+              emp.codigo_empresa, emp.sif,
+              par.utiliza_desclassificacao_banda
+),
+-- The quarters not reversed, by piece, with the halves each side counts available.
+quarto_lote AS (
+    SELECT r.id_lote_abate, la.id_destino_abate, r.procedencia_curral, r.data_abate,
+           emp.codigo_empresa, emp.sif,
+           q.tipo_peca,
+           sum(CASE WHEN r.procedencia_classfinal = la.id_destino_abate AND r.procedencia_classfinal = r.procedencia_final THEN 0.5 ELSE 0 END)
+               AS lado_a,
+           sum(CASE WHEN nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = la.id_destino_abate AND nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = r.procedencia_final THEN 0.5 ELSE 0 END)
+               AS lado_b
+      FROM norva_pec.registro_abate r,
+           norva_pec.lote_abate la,
+           norva_fis.empresa emp,
+           norva_pcp.quarteio q
+     WHERE emp.codigo_empresa = r.codigo_empresa
+       AND la.id_lote_abate = r.id_lote_abate
+       AND r.id_lote_abate IN (SELECT numero FROM lista_lotes)
+       AND q.id_registro_abate = r.id_registro_abate
+       AND q.data_estorno IS NULL
+     GROUP BY r.id_lote_abate, la.id_destino_abate, r.procedencia_curral, r.data_abate,
+              emp.codigo_empresa, emp.sif,
+              q.tipo_peca
 )
 SELECT rel.pedido AS grupo_pedido,
        rel.produto AS grupo_produto,
@@ -99,223 +178,168 @@ SELECT rel.pedido AS grupo_pedido,
                c.produto,
                1 AS tipo_relatorio,
                'Recimento de Animais - Etapa Curral' AS descricao_tipo,
-               date(r.data_abate, '-1 day') AS revisao_registro,
-               formata_cod_rastreabilidade(emp.codigo_empresa, emp.sif, r.data_abate)
-                   AS codigo_rastreabilidade,
+               date(a.data_abate, '-1 day') AS revisao_registro,
+               formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate) AS codigo_rastreabilidade,
                '-' AS data_producao,
                '-' AS data_embalagem,
                0 AS volumes,
                0 AS peso_liquido,
-               sum(1) AS total_pre_habilitado,
-               sum(CASE WHEN la.id_destino_abate = r.procedencia_curral THEN 1 ELSE 0 END)
-                   AS habilitado,
-               sum(CASE WHEN la.id_destino_abate <> r.procedencia_curral THEN 1 ELSE 0 END)
-                   AS nao_habilitado
-          FROM norva_pec.registro_abate r,
-               norva_pec.lote_abate la,
-               norva_fis.empresa emp,
+               sum(a.recebidos) AS total_pre_habilitado,
+               sum(a.curral_hab) AS habilitado,
+               sum(a.curral_nao) AS nao_habilitado
+          FROM animal_lote a,
                lista_lotes c
-         WHERE emp.codigo_empresa = r.codigo_empresa
-           AND la.id_lote_abate = r.id_lote_abate
-           AND r.id_lote_abate = c.numero
-         GROUP BY c.pedido, c.produto, la.id_destino_abate, r.procedencia_curral, r.data_abate,
-                  emp.codigo_empresa, emp.sif
+         WHERE c.numero = a.id_lote_abate
+         GROUP BY c.pedido, c.produto, a.id_destino_abate, a.procedencia_curral, a.data_abate,
+                  a.codigo_empresa, a.sif
         UNION
         SELECT c.pedido,
                c.produto,
                3,
                'Conferência Calha de Sangria',
-               r.data_abate,
-               formata_cod_rastreabilidade(emp.codigo_empresa, emp.sif, r.data_abate),
+               a.data_abate,
+               formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate),
                '-',
                '-',
                0,
                0,
-               sum(1),
-               sum(CASE WHEN r.procedencia_curral = r.procedencia_calha THEN 1 ELSE 0 END),
-               sum(CASE WHEN r.procedencia_curral = r.procedencia_calha THEN 0 ELSE 1 END)
-          FROM norva_pec.registro_abate r,
-               norva_pec.lote_abate la,
-               norva_fis.empresa emp,
-               lista_lotes c,
-               norva_pec.parametros par
-         WHERE emp.codigo_empresa = r.codigo_empresa
-           AND la.id_lote_abate = r.id_lote_abate
-           AND r.id_lote_abate = c.numero
-           AND par.codigo_empresa = emp.codigo_empresa
-           AND r.procedencia_curral = la.id_destino_abate
-         GROUP BY c.pedido, c.produto, la.id_destino_abate, r.procedencia_curral, r.data_abate,
-                  emp.codigo_empresa, emp.sif, par.utiliza_desclassificacao_banda
+               sum(a.recebidos),
+               sum(a.hab),
+               sum(a.nao)
+          FROM calha_lote a,
+               lista_lotes c
+         WHERE c.numero = a.id_lote_abate
+         GROUP BY c.pedido, c.produto, a.id_destino_abate, a.procedencia_curral, a.data_abate,
+                  a.codigo_empresa, a.sif,
+                  a.utiliza_desclassificacao_banda
         UNION ALL
         SELECT c.pedido,
                c.produto,
                4,
                'Conferência Abate',
-               r.data_abate,
-               formata_cod_rastreabilidade(emp.codigo_empresa, emp.sif, r.data_abate),
+               a.data_abate,
+               formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate),
                '-',
                '-',
                0,
                0,
-               sum(0.5),
-               sum(CASE WHEN r.procedencia_calha = r.procedencia_classfinal THEN 0.5 ELSE 0 END),
-               sum(CASE WHEN r.procedencia_calha <> r.procedencia_classfinal THEN 0.5 ELSE 0 END)
-          FROM norva_pec.registro_abate r,
-               norva_pec.lote_abate la,
-               norva_fis.empresa emp,
+               sum(a.abate_a),
+               sum(a.abate_a_hab),
+               sum(a.abate_a_nao)
+          FROM animal_lote a,
                lista_lotes c
-         WHERE emp.codigo_empresa = r.codigo_empresa
-           AND la.id_lote_abate = r.id_lote_abate
-           AND r.id_lote_abate = c.numero
-           AND r.procedencia_calha = la.id_destino_abate
-         GROUP BY c.pedido, c.produto, la.id_destino_abate, r.procedencia_curral, r.data_abate,
-                  emp.codigo_empresa, emp.sif
+         WHERE c.numero = a.id_lote_abate
+         GROUP BY c.pedido, c.produto, a.id_destino_abate, a.procedencia_curral, a.data_abate,
+                  a.codigo_empresa, a.sif
+        HAVING sum(a.abate_a) > 0
         UNION ALL
         SELECT c.pedido,
                c.produto,
                4,
                'Conferência Abate',
-               r.data_abate,
-               formata_cod_rastreabilidade(emp.codigo_empresa, emp.sif, r.data_abate),
+               a.data_abate,
+               formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate),
                '-',
                '-',
                0,
                0,
-               sum(0.5),
-               sum(CASE WHEN r.procedencia_calha
-                             = nvl(r.procedencia_classfinal_b, r.procedencia_classfinal)
-                        THEN 0.5 ELSE 0 END),
-               sum(CASE WHEN r.procedencia_calha
-                             <> nvl(r.procedencia_classfinal_b, r.procedencia_classfinal)
-                        THEN 0.5 ELSE 0 END)
-          FROM norva_pec.registro_abate r,
-               norva_pec.lote_abate la,
-               norva_fis.empresa emp,
+               sum(a.abate_a),
+               sum(a.abate_b_hab),
+               sum(a.abate_b_nao)
+          FROM animal_lote a,
                lista_lotes c
-         WHERE emp.codigo_empresa = r.codigo_empresa
-           AND la.id_lote_abate = r.id_lote_abate
-           AND r.id_lote_abate = c.numero
-           AND r.procedencia_calha = la.id_destino_abate
-         GROUP BY c.pedido, c.produto, la.id_destino_abate, r.procedencia_curral, r.data_abate,
-                  emp.codigo_empresa, emp.sif
+         WHERE c.numero = a.id_lote_abate
+         GROUP BY c.pedido, c.produto, a.id_destino_abate, a.procedencia_curral, a.data_abate,
+                  a.codigo_empresa, a.sif
+        HAVING sum(a.abate_a) > 0
         UNION ALL
         SELECT c.pedido,
                c.produto,
                5,
                'Maturação Sanitária / Endereçamento e PH',
-               date(r.data_abate, '+1 day'),
-               formata_cod_rastreabilidade(emp.codigo_empresa, emp.sif, r.data_abate),
+               date(a.data_abate, '+1 day'),
+               formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate),
                '-',
                '-',
                0,
                0,
-               sum(0.5),
-               sum(CASE WHEN r.procedencia_classfinal = r.procedencia_final THEN 0.5 ELSE 0 END),
-               sum(CASE WHEN r.procedencia_classfinal <> r.procedencia_final THEN 0.5 ELSE 0 END)
-          FROM norva_pec.registro_abate r,
-               norva_pec.lote_abate la,
-               norva_fis.empresa emp,
+               sum(a.matur_a),
+               sum(a.matur_a_hab),
+               sum(a.matur_a_nao)
+          FROM animal_lote a,
                lista_lotes c
-         WHERE emp.codigo_empresa = r.codigo_empresa
-           AND la.id_lote_abate = r.id_lote_abate
-           AND r.id_lote_abate = c.numero
-           AND r.procedencia_classfinal = la.id_destino_abate
-         GROUP BY c.pedido, c.produto, la.id_destino_abate, r.procedencia_curral, r.data_abate,
-                  emp.codigo_empresa, emp.sif
+         WHERE c.numero = a.id_lote_abate
+         GROUP BY c.pedido, c.produto, a.id_destino_abate, a.procedencia_curral, a.data_abate,
+                  a.codigo_empresa, a.sif
+        HAVING sum(a.matur_a) > 0
         UNION ALL
         SELECT c.pedido,
                c.produto,
                5,
                'Maturação Sanitária / Endereçamento e PH',
-               date(r.data_abate, '+1 day'),
-               formata_cod_rastreabilidade(emp.codigo_empresa, emp.sif, r.data_abate),
+               date(a.data_abate, '+1 day'),
+               formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate),
                '-',
                '-',
                0,
                0,
-               sum(0.5),
-               sum(CASE WHEN nvl(r.procedencia_classfinal_b, r.procedencia_classfinal)
-                             = nvl(r.procedencia_final_b, r.procedencia_final)
-                        THEN 0.5 ELSE 0 END),
-               sum(CASE WHEN nvl(r.procedencia_classfinal_b, r.procedencia_classfinal)
-                             <> nvl(r.procedencia_final_b, r.procedencia_final)
-                        THEN 0.5 ELSE 0 END)
-          FROM norva_pec.registro_abate r,
-               norva_pec.lote_abate la,
-               norva_fis.empresa emp,
+               sum(a.matur_b),
+               sum(a.matur_b_hab),
+               sum(a.matur_b_nao)
+          FROM animal_lote a,
                lista_lotes c
-         WHERE emp.codigo_empresa = r.codigo_empresa
-           AND la.id_lote_abate = r.id_lote_abate
-           AND r.id_lote_abate = c.numero
-           AND nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = la.id_destino_abate
-         GROUP BY c.pedido, c.produto, la.id_destino_abate, r.procedencia_curral, r.data_abate,
-                  emp.codigo_empresa, emp.sif
+         WHERE c.numero = a.id_lote_abate
+         GROUP BY c.pedido, c.produto, a.id_destino_abate, a.procedencia_curral, a.data_abate,
+                  a.codigo_empresa, a.sif
+        HAVING sum(a.matur_b) > 0
         UNION ALL
         SELECT c.pedido,
                c.produto,
                6,
                'Disponibilidade Quartos Desossa',
-               date(r.data_abate, '+1 day'),
-               formata_cod_rastreabilidade(emp.codigo_empresa, emp.sif, r.data_abate),
+               date(a.data_abate, '+1 day'),
+               formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate),
                '-',
                '-',
                0,
                0,
                0,
-               sum(0.5),
+               sum(a.lado_a),
                0
-          FROM norva_pec.registro_abate r,
-               norva_pec.lote_abate la,
-               norva_fis.empresa emp,
+          FROM quarto_lote a,
                lista_lotes c,
-               norva_pcp.quarteio q
-         WHERE emp.codigo_empresa = r.codigo_empresa
-           AND la.id_lote_abate = r.id_lote_abate
-           AND r.id_lote_abate = c.numero
-           AND q.id_registro_abate = r.id_registro_abate
-           AND q.data_estorno IS NULL
-           AND EXISTS (SELECT 1
-                         FROM familia_grupo fg
-                        WHERE fg.pedido = c.pedido
-                          AND fg.produto = c.produto
-                          AND fg.referencia_rastreabilidade = q.tipo_peca)
-           AND r.procedencia_classfinal = la.id_destino_abate
-           AND r.procedencia_classfinal = r.procedencia_final
-         GROUP BY c.pedido, c.produto, la.id_destino_abate, r.procedencia_curral, r.data_abate,
-                  emp.codigo_empresa, emp.sif
+               familia_grupo fg
+         WHERE c.numero = a.id_lote_abate
+           AND fg.pedido = c.pedido
+           AND fg.produto = c.produto
+           AND fg.referencia_rastreabilidade = a.tipo_peca
+         GROUP BY c.pedido, c.produto, a.id_destino_abate, a.procedencia_curral, a.data_abate,
+                  a.codigo_empresa, a.sif
+        HAVING sum(a.lado_a) > 0
         UNION ALL
         SELECT c.pedido,
                c.produto,
                6,
                'Disponibilidade Quartos Desossa',
-               date(r.data_abate, '+1 day'),
-               formata_cod_rastreabilidade(emp.codigo_empresa, emp.sif, r.data_abate),
+               date(a.data_abate, '+1 day'),
+               formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate),
                '-',
                '-',
                0,
                0,
                0,
-               sum(0.5),
+               sum(a.lado_b),
                0
-          FROM norva_pec.registro_abate r,
-               norva_pec.lote_abate la,
-               norva_fis.empresa emp,
+          FROM quarto_lote a,
                lista_lotes c,
-               norva_pcp.quarteio q
-         WHERE emp.codigo_empresa = r.codigo_empresa
-           AND la.id_lote_abate = r.id_lote_abate
-           AND r.id_lote_abate = c.numero
-           AND q.id_registro_abate = r.id_registro_abate
-           AND q.data_estorno IS NULL
-           AND EXISTS (SELECT 1
-                         FROM familia_grupo fg
-                        WHERE fg.pedido = c.pedido
-                          AND fg.produto = c.produto
-                          AND fg.referencia_rastreabilidade = q.tipo_peca)
-           AND nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = la.id_destino_abate
-           AND nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = r.procedencia_final
-         GROUP BY c.pedido, c.produto, la.id_destino_abate, r.procedencia_curral, r.data_abate,
-                  emp.codigo_empresa, emp.sif
+               familia_grupo fg
+         WHERE c.numero = a.id_lote_abate
+           AND fg.pedido = c.pedido
+           AND fg.produto = c.produto
+           AND fg.referencia_rastreabilidade = a.tipo_peca
+         GROUP BY c.pedido, c.produto, a.id_destino_abate, a.procedencia_curral, a.data_abate,
+                  a.codigo_empresa, a.sif
+        HAVING sum(a.lado_b) > 0
         UNION ALL
         SELECT c.pedido,
                c.produto,
