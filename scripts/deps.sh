@@ -9,7 +9,7 @@ pacotes=(
     postgresql-15 postgresql-client-15 pgbouncer
     time
     cups cups-client cups-bsd
-    poppler-utils fonts-liberation xvfb xauth xdotool imagemagick openssl qt6-translations-l10n
+    poppler-utils fonts-liberation xvfb xauth xdotool openbox imagemagick openssl qt6-translations-l10n
     lintian man-db
     default-jre-headless libpdfbox2-java libactivation-java libjaxb-api-java
 )
