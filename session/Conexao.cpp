@@ -38,6 +38,15 @@ void exigirAspasPadrao(QSqlDatabase& banco) {
         throw ErroBanco(QStringLiteral("O servidor não aceitou standard_conforming_strings = on."));
 }
 
+// The stand-in's Oracle names (dual, nvl, to_char of a number) live in public, and the module's
+// statements name them unqualified. A role or a database may set a search_path without public;
+// the session pins its own.
+void fixarCaminhoDeBusca(QSqlDatabase& banco) {
+    QSqlQuery q(banco);
+    if (!q.exec(QStringLiteral("SET search_path = public")))
+        throw ErroBanco(mensagemDe(q.lastError()));
+}
+
 bool reaberturaAnunciada = true;
 
 QString mensagemDeConexaoPerdida(const QString& motivo) {
@@ -122,6 +131,7 @@ void Conexao::abrir() {
             if (!banco.isOpen())
                 throw ErroBanco(mensagemDeConexaoPerdida(erp::motivoDaConexao(banco)));
             exigirAspasPadrao(banco);
+            fixarCaminhoDeBusca(banco);
         }
         dialeto_ = dialetoDoDriver(banco.driverName());
     } catch (const Erro& e) {

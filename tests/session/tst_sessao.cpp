@@ -111,6 +111,8 @@ private Q_SLOTS:
     void relogioAbsurdo();
     void papelNaoSobreviveATransacao_data();
     void papelNaoSobreviveATransacao();
+    void caminhoDeBuscaSemPublic_data();
+    void caminhoDeBuscaSemPublic();
 };
 
 void TstSessao::empresaPadrao_data() {
@@ -725,6 +727,32 @@ void TstSessao::papelNaoSobreviveATransacao() {
     }
     QSqlDatabase::removeDatabase("tst_sessao_segunda");
     QSqlDatabase::removeDatabase("tst_sessao_primeira");
+}
+
+// A search_path without public, as hardening guides advise for a role or a database, still
+// finds the stand-in's Oracle names (dual, to_char of a number) the module's statements use.
+void TstSessao::caminhoDeBuscaSemPublic_data() {
+    QTest::addColumn<QString>("ajuste");
+    QTest::newRow("papel") << "ALTER ROLE \"%1\" SET search_path = norva";
+    QTest::newRow("banco") << "DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET search_path = "
+                              "%L', current_database(), '$user'); END $$";
+    QTest::newRow("papel vazio") << "ALTER ROLE \"%1\" SET search_path = ''";
+}
+
+void TstSessao::caminhoDeBuscaSemPublic() {
+    QFETCH(QString, ajuste);
+    PE_EXIGIR_DIALETO(Dialeto::Postgres);
+    SessaoTeste s(Dialeto::Postgres);
+    s.banco.executar(ajuste.contains("%1") ? ajuste.arg(s.banco.usuario()) : ajuste);
+    try {
+        s.abrir();
+        QCOMPARE(umValor(s.global.DBXConnection(), "SELECT to_char(sum(v)) FROM "
+                                                   "(SELECT 1.5::numeric AS v FROM dual) t")
+                     .toString(),
+                 QString("1,5"));
+    } catch (const pe::Erro& e) {
+        QFAIL(qPrintable(e.mensagem()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstSessao)
