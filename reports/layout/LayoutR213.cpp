@@ -2,10 +2,11 @@
 
 #include "base/Erros.h"
 #include "framework/report/Desenho.h"
+#include "framework/report/FilaImpressao.h"
 #include "framework/report/Paginador.h"
 #include "session/Lookups.h"
 
-#include <QPrinter>
+#include <QTemporaryDir>
 
 #include <array>
 
@@ -391,15 +392,21 @@ void gerarPdfR213(DadosR213& dados, const ParametrosR213& parametros, const QStr
     r213.ppRelatorio().PrintToDevices();
 }
 
-void imprimirR213(DadosR213& dados, const ParametrosR213& parametros, QPrinter& impressora) {
+void imprimirR213(DadosR213& dados, const ParametrosR213& parametros, const QString& fila,
+                  int copias) {
     const QList<LinhaImpressa> linhas = dados.executar(parametros);
     RelatorioR213 r213;
     r213.preparar(linhas);
     if (r213.semGrupos())
         throw Erro(mensagemNenhumEmbarque(parametros));
-    impressora.setDocName(r213.ppRelatorio().definicao().nomeTrabalho);
-    impressora.setPageLayout(r213.ppRelatorio().definicao().pagina.layoutQt());
-    imprimir(*r213.ppRelatorio().gerarPaginas(), impressora);
+    const QTemporaryDir pasta;
+    if (!pasta.isValid())
+        throw Erro(QStringLiteral("Não foi possível criar a pasta temporária da impressão."));
+    const QString arquivo = pasta.filePath(QStringLiteral("r213.pdf"));
+    r213.ppRelatorio().definirDispositivo(Dispositivo::Arquivo);
+    r213.ppRelatorio().definirArquivo(arquivo);
+    r213.ppRelatorio().PrintToDevices();
+    relatorio::enviarParaFila(arquivo, fila, r213.ppRelatorio().definicao().nomeTrabalho, copias);
 }
 
 } // namespace pe::r213

@@ -9,8 +9,6 @@
 
 #include <QImage>
 
-class QPrinter;
-
 #include <functional>
 #include <optional>
 
@@ -65,10 +63,12 @@ QList<QVariantMap> paraMapas(const QList<Linha>& linhas);
 // What a run that finds nothing tells the person, in place of a blank sheet.
 QString mensagemNenhumEmbarque(const ParametrosR213& parametros);
 
-// Reads one run, then produces its report to a PDF file, or straight to a printer already
-// chosen; a run that finds nothing throws pe::Erro with mensagemNenhumEmbarque and writes
-// nothing.
+// Reads one run, then produces its report to a PDF file, or as that PDF to a CUPS queue (the
+// default one when fila is empty) under the spooler's job name; a run that finds nothing throws
+// pe::Erro with mensagemNenhumEmbarque and writes nothing, and so does a queue that refuses the
+// job.
 void gerarPdfR213(DadosR213& dados, const ParametrosR213& parametros, const QString& arquivo);
-void imprimirR213(DadosR213& dados, const ParametrosR213& parametros, QPrinter& impressora);
+void imprimirR213(DadosR213& dados, const ParametrosR213& parametros, const QString& fila,
+                  int copias);
 
 } // namespace pe::r213

@@ -10,8 +10,6 @@
 #include "tools/preembarque/ComandoComum.h"
 
 #include <QCommandLineParser>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -74,6 +72,15 @@ bool listaContem(const QList<r213::Linha>& linhas, const QString& coluna, double
     return false;
 }
 
+// As lp -n takes it: a whole number from 1 up to the scheduler's usual ceiling.
+int numeroCopias(const QCommandLineParser& parser) {
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,4}$"));
+    const QString texto = parser.value(QStringLiteral("copias"));
+    if (!digitos.match(texto).hasMatch() || texto.toInt() < 1)
+        throw ErroUso(QStringLiteral("--copias deve ser um número de 1 a 9999: %1").arg(texto));
+    return texto.toInt();
+}
+
 // The one output the call asks for: data (--json, --csv) or paper (--pdf, --print).
 QString saidaPedida(const QCommandLineParser& parser) {
     QStringList pedidas;
@@ -91,6 +98,11 @@ int executar(const QStringList& argumentos) {
     if (!lerOpcoes(parser, descricaoR213(), argumentos))
         return 0;
     const QString saida = saidaPedida(parser);
+    if (saida != QLatin1String("print"))
+        for (const char* soPapel : {"impressora", "copias"})
+            if (parser.isSet(QLatin1String(soPapel)))
+                throw ErroUso(QStringLiteral("--%1 só vale com --print").arg(soPapel));
+    const int copias = numeroCopias(parser);
     if (!parser.isSet(QStringLiteral("login")))
         throw ErroUso(QStringLiteral("falta --login"));
 
@@ -122,11 +134,7 @@ int executar(const QStringList& argumentos) {
         return 0;
     }
     if (saida == QLatin1String("print")) {
-        const QPrinterInfo padrao = QPrinterInfo::defaultPrinter();
-        if (padrao.isNull())
-            throw Erro(QStringLiteral("nenhuma impressora padrão configurada"));
-        QPrinter impressora(padrao, QPrinter::HighResolution);
-        r213::imprimirR213(dados, parametros, impressora);
+        r213::imprimirR213(dados, parametros, parser.value(QStringLiteral("impressora")), copias);
         return 0;
     }
     const QList<r213::LinhaImpressa> linhas = dados.executar(parametros);
@@ -143,10 +151,12 @@ DescricaoComando descricaoR213() {
     return {
         QStringLiteral("r213"),
         {},
-        QStringLiteral("--login ARQUIVO --empresa N --data DD/MM/AAAA --destino N [--pedido N] "
-                       "(--json ARQUIVO | --csv ARQUIVO | --pdf ARQUIVO | --print)"),
+        QStringLiteral(
+            "--login ARQUIVO --empresa N --data DD/MM/AAAA --destino N [--pedido N] "
+            "(--json ARQUIVO | --csv ARQUIVO | --pdf ARQUIVO | --print [--impressora NOME] "
+            "[--copias N])"),
         QStringLiteral("O R213 de um embarque: os dados em JSON ou CSV, ou o relatório em PDF ou "
-                       "na impressora padrão. Uma saída por chamada; o arquivo só aparece "
+                       "numa impressora do CUPS. Uma saída por chamada; o arquivo só aparece "
                        "completo."),
         {
             {QStringLiteral("login"), QStringLiteral("Texto de login (linhas NOME=VALOR)."),
@@ -166,7 +176,12 @@ DescricaoComando descricaoR213() {
             {QStringLiteral("pdf"),
              QStringLiteral("Grava o relatório em PDF (- para a saída padrão)."),
              QStringLiteral("ARQUIVO")},
-            {QStringLiteral("print"), QStringLiteral("Imprime na impressora padrão.")},
+            {QStringLiteral("print"), QStringLiteral("Imprime na impressora padrão do CUPS.")},
+            {QStringLiteral("impressora"),
+             QStringLiteral("Com --print: a fila do CUPS, como lpstat -p a mostra."),
+             QStringLiteral("NOME")},
+            {QStringLiteral("copias"), QStringLiteral("Com --print: número de cópias, como lp -n."),
+             QStringLiteral("N"), QStringLiteral("1")},
         },
     };
 }
