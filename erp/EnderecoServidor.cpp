@@ -179,7 +179,9 @@ QSqlDatabase criarConexaoQt(const EnderecoServidor& endereco, const QString& nom
         if (endereco.porta > 0)
             db.setPort(endereco.porta);
         db.setDatabaseName(endereco.banco);
-        db.setUserName(usuario.isEmpty() ? endereco.usuario : usuario);
+        // The login's user name in any case, as the ERP's server takes it; its roles are
+        // upper-case.
+        db.setUserName(usuario.isEmpty() ? endereco.usuario : usuario.toUpper());
         db.setPassword(senha.isEmpty() ? endereco.senha : senha);
         db.setConnectOptions(opcoesLibpq(endereco.opcoes));
         break;

@@ -134,10 +134,12 @@ void criarUsuario(QSqlDatabase banco, const QString& nome, const QString& senha)
                       {QStringLiteral(":hash"), hashSenha(senha)}});
             return;
         }
-        exigirUsuarioNovo(banco, nome);
+        // Upper-case, as the ERP's server stores its users; the login asks for the same name.
+        const QString nomeServidor = nome.toUpper();
+        exigirUsuarioNovo(banco, nomeServidor);
         executar(banco, QStringLiteral("criar_usuario"),
-                 {{QStringLiteral(":nome"), nome},
-                  {QStringLiteral(":verificador"), verificadorScram(banco, nome, senha)}});
+                 {{QStringLiteral(":nome"), nomeServidor},
+                  {QStringLiteral(":verificador"), verificadorScram(banco, nomeServidor, senha)}});
     } catch (const Erro& erro) {
         throw Erro(ocultarSenhas(erro.mensagem(), senha));
     }

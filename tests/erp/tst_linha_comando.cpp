@@ -132,22 +132,25 @@ void TstLinhaComando::criarEAbrirSessao() {
                                  : servidorPostgresNovo();
     const QString usuario = "cli_" + QString::number(QRandomGenerator::global()->generate(), 36);
     if (dialeto == Dialeto::Postgres)
-        limpeza_ << "DROP ROLE IF EXISTS " + usuario;
+        limpeza_ << "DROP ROLE IF EXISTS \"" + usuario.toUpper() + '"';
     const Resultado criado =
         rodar({"db", "create", "--server", servidor, "--demo", "--user", usuario}, "senha-cli\n");
     QVERIFY2(criado.status == 0, qPrintable(criado.erro));
 
-    const Resultado sessao =
-        rodar({"session", "--login", escreverLogin(servidor, usuario, "senha-cli")});
-    QVERIFY2(sessao.status == 0, qPrintable(sessao.erro));
-    const QStringList linhas = sessao.saida.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(linhas.size(), 3);
-    QCOMPARE(linhas.at(0), "user=" + usuario.toUpper());
-    QCOMPARE(linhas.at(1), "empresa=7");
-    QVERIFY(linhas.at(2).startsWith("servidor="));
-    const QDateTime relogio = QDateTime::fromString(linhas.at(2).mid(9), "dd/MM/yyyy HH:mm:ss");
-    QVERIFY(relogio.isValid());
-    QVERIFY(qAbs(relogio.secsTo(QDateTime::currentDateTime())) < 60);
+    // One user whatever the case the login writes its name in.
+    for (const QString& nome : {usuario, usuario.toUpper()}) {
+        const Resultado sessao =
+            rodar({"session", "--login", escreverLogin(servidor, nome, "senha-cli")});
+        QVERIFY2(sessao.status == 0, qPrintable(nome + ": " + sessao.erro));
+        const QStringList linhas = sessao.saida.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(linhas.size(), 3);
+        QCOMPARE(linhas.at(0), "user=" + usuario.toUpper());
+        QCOMPARE(linhas.at(1), "empresa=7");
+        QVERIFY(linhas.at(2).startsWith("servidor="));
+        const QDateTime relogio = QDateTime::fromString(linhas.at(2).mid(9), "dd/MM/yyyy HH:mm:ss");
+        QVERIFY(relogio.isValid());
+        QVERIFY(qAbs(relogio.secsTo(QDateTime::currentDateTime())) < 60);
+    }
 
     const Resultado recusado =
         rodar({"session", "--login", escreverLogin(servidor, usuario, "senha-errada")});
@@ -241,8 +244,8 @@ void TstLinhaComando::senhasForaDoLogDoServidor() {
     const QString senhaUsuario = "SenhaDoUsuario" + marca;
     const QString senhaPapelErrada = "PAPELERRADO" + marca.toUpper();
     const QString existente = "cli_existe_" + marca;
-    executarNoServidor("CREATE ROLE " + existente + " LOGIN");
-    limpeza_ << "DROP ROLE IF EXISTS " + existente;
+    executarNoServidor("CREATE ROLE \"" + existente.toUpper() + "\" LOGIN");
+    limpeza_ << "DROP ROLE IF EXISTS \"" + existente.toUpper() + '"';
 
     // The name is taken: the whole creation fails and leaves an empty database.
     const QString servidor = servidorPostgresNovo();
@@ -251,7 +254,7 @@ void TstLinhaComando::senhasForaDoLogDoServidor() {
               senhaUsuario.toUtf8() + "\n");
     QCOMPARE(tomado.status, 1);
     QCOMPARE(tomado.erro.count('\n'), 1);
-    QVERIFY2(tomado.erro.contains(existente), qPrintable(tomado.erro));
+    QVERIFY2(tomado.erro.contains(existente.toUpper()), qPrintable(tomado.erro));
     QVERIFY2(!tomado.erro.contains(senhaUsuario), qPrintable(tomado.erro));
     {
         QSqlDatabase banco = QSqlDatabase::addDatabase("QPSQL", "tst_linha_comando_vazio");
@@ -270,7 +273,7 @@ void TstLinhaComando::senhasForaDoLogDoServidor() {
 
     // A new user, then a session with a wrong role password.
     const QString novo = "cli_novo_" + marca;
-    limpeza_ << "DROP ROLE IF EXISTS " + novo;
+    limpeza_ << "DROP ROLE IF EXISTS \"" + novo.toUpper() + '"';
     const Resultado criado =
         rodar({"db", "create", "--server", servidor, "--user", novo}, senhaUsuario.toUtf8() + "\n");
     QVERIFY2(criado.status == 0, qPrintable(criado.erro));

@@ -573,7 +573,7 @@ QSqlDatabase conexaoDoUsuario(const pe::teste::BancoTeste& banco, const QString&
     db.setHostName(url.host());
     db.setPort(url.port());
     db.setDatabaseName(url.path().mid(1));
-    db.setUserName(banco.usuario());
+    db.setUserName(banco.usuario().toUpper());
     db.setPassword(banco.senha());
     return db;
 }
@@ -594,7 +594,8 @@ void TstSessao::relogioForaDoFusoDaSessao() {
     SessaoTeste s(Dialeto::Postgres);
     const QString fuso = "Pacific/Kiritimati";
     if (origem == "usuario")
-        s.banco.executar("ALTER ROLE " + s.banco.usuario() + " SET timezone = '" + fuso + "'");
+        s.banco.executar("ALTER ROLE \"" + s.banco.usuario().toUpper() + "\" SET timezone = '" +
+                         fuso + "'");
     if (origem == "banco")
         s.banco.executar("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET timezone = %L', "
                          "current_database(), '" +
@@ -743,7 +744,7 @@ void TstSessao::caminhoDeBuscaSemPublic() {
     QFETCH(QString, ajuste);
     PE_EXIGIR_DIALETO(Dialeto::Postgres);
     SessaoTeste s(Dialeto::Postgres);
-    s.banco.executar(ajuste.contains("%1") ? ajuste.arg(s.banco.usuario()) : ajuste);
+    s.banco.executar(ajuste.contains("%1") ? ajuste.arg(s.banco.usuario().toUpper()) : ajuste);
     try {
         s.abrir();
         QCOMPARE(umValor(s.global.DBXConnection(), "SELECT to_char(sum(v)) FROM "

@@ -103,7 +103,8 @@ BancoTeste::~BancoTeste() {
         ConexaoServidor servidor;
         servidor.executar(QStringLiteral("DROP DATABASE IF EXISTS ") + nomeBanco_ +
                           QStringLiteral(" WITH (FORCE)"));
-        servidor.executar(QStringLiteral("DROP ROLE IF EXISTS ") + usuario_);
+        servidor.executar(QStringLiteral("DROP ROLE IF EXISTS \"") + usuario_.toUpper() +
+                          QLatin1Char('"'));
     } catch (const Erro& e) {
         qWarning("test database not dropped: %s", e.what());
     }
