@@ -7,6 +7,8 @@
 #include "framework/report/Fontes.h"
 #include "framework/report/Medidas.h"
 
+#include <QDir>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -210,9 +212,9 @@ void imprimir(const ListaPaginas& paginas, QPrinter& impressora) {
 }
 
 bool imprimirComDialogo(const ListaPaginas& paginas, const ConfiguracaoPagina& configuracao,
-                        const QString& titulo, QWidget* pai) {
+                        const QString& nomeTrabalho, const QString& tituloArquivo, QWidget* pai) {
     QPrinter impressora(QPrinter::HighResolution);
-    impressora.setDocName(titulo);
+    impressora.setDocName(nomeTrabalho);
     impressora.setPageLayout(configuracao.layoutQt());
     impressora.setFullPage(true);
     impressora.setFromTo(1, static_cast<int>(paginas.size()));
@@ -227,7 +229,17 @@ bool imprimirComDialogo(const ListaPaginas& paginas, const ConfiguracaoPagina& c
     dialogo.setOption(QAbstractPrintDialog::PrintToFile);
     if (dialogo.exec() != QDialog::Accepted)
         return false;
+    const bool emArquivo = impressora.outputFormat() == QPrinter::PdfFormat;
+    if (emArquivo) {
+        // The dialog's switch to a file brings a fresh engine without the module's metadata.
+        impressora.setDocName(tituloArquivo);
+        prepararPdfA(impressora);
+    }
     imprimir(paginas, impressora);
+    if (emArquivo)
+        QMessageBox::information(pai, QStringLiteral("Imprimir"),
+                                 QStringLiteral("Relatório gravado em %1")
+                                     .arg(QDir::toNativeSeparators(impressora.outputFileName())));
     return true;
 }
 

@@ -28,8 +28,10 @@ void gravarPdf(const ListaPaginas& paginas, const ConfiguracaoPagina& configurac
 // when the printer cannot make them itself.
 void imprimir(const ListaPaginas& paginas, QPrinter& impressora);
 
-// Asks for printer, page range and copies, then prints; false when the user cancels.
+// Asks for printer, page range and copies, then prints; false when the user cancels. A queue
+// gets the job name; a print to file carries the title of the report's own PDF, and a box says
+// where the file went.
 bool imprimirComDialogo(const ListaPaginas& paginas, const ConfiguracaoPagina& configuracao,
-                        const QString& titulo, QWidget* pai);
+                        const QString& nomeTrabalho, const QString& tituloArquivo, QWidget* pai);
 
 } // namespace pe::relatorio

@@ -20,7 +20,8 @@ void Relatorio::PrintToDevices(QWidget* pai) {
         Q_EMIT paginasGeradas(paginas);
         break;
     case Dispositivo::Impressora:
-        imprimirComDialogo(*paginas, definicao_.pagina, definicao_.nomeTrabalho, pai);
+        imprimirComDialogo(*paginas, definicao_.pagina, definicao_.nomeTrabalho, definicao_.titulo,
+                           pai);
         break;
     case Dispositivo::Arquivo:
         gravarPdf(*paginas, definicao_.pagina, definicao_.titulo, arquivo_);

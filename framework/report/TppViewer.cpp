@@ -164,11 +164,9 @@ void TppViewer::Print() {
         paginas = relatorio_->gerarPaginas();
     if (!paginas || paginas->empty())
         return;
-    const ConfiguracaoPagina configuracao =
-        relatorio_ ? relatorio_->definicao().pagina : ConfiguracaoPagina();
-    const QString titulo =
-        relatorio_ ? relatorio_->definicao().nomeTrabalho : QStringLiteral("Report");
-    imprimirComDialogo(*paginas, configuracao, titulo, this);
+    const Definicao padrao;
+    const Definicao& definicao = relatorio_ ? relatorio_->definicao() : padrao;
+    imprimirComDialogo(*paginas, definicao.pagina, definicao.nomeTrabalho, definicao.titulo, this);
 }
 
 void TppViewer::paintEvent(QPaintEvent* evento) {

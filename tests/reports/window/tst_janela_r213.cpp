@@ -425,10 +425,22 @@ private Q_SLOTS:
                     oferecido = campo->text();
             caixa->accept();
         });
+        // After the print, a box says where the file went.
+        QString confirmacao;
+        QTimer procura;
+        connect(&procura, &QTimer::timeout, janela.get(), [&] {
+            if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                confirmacao = caixa->text();
+                caixa->accept();
+            }
+        });
+        procura.start(20);
         QTest::mouseClick(janela->B_Imprime, Qt::LeftButton);
+        procura.stop();
         QVERIFY(erros.isEmpty());
         QCOMPARE(oferecido, esperado);
         QVERIFY(QFileInfo::exists(esperado));
+        QCOMPARE(confirmacao, QStringLiteral("Relatório gravado em ") + esperado);
 
         // The command line's PDF of the same choices; the issue time may differ by a minute.
         const QString linhaDeComando = casa.filePath(QStringLiteral("linha-de-comando.pdf"));
@@ -445,6 +457,20 @@ private Q_SLOTS:
         const QString impresso = texto(esperado);
         QVERIFY(impresso.contains(QLatin1String("PICANHA")));
         QCOMPARE(impresso, texto(linhaDeComando));
+
+        // The same title and creator as the command line's file.
+        const auto metadados = [](const QString& pdf) {
+            QProcess p;
+            p.start(QStringLiteral("pdfinfo"), {pdf});
+            p.waitForFinished(60000);
+            return QString::fromUtf8(p.readAllStandardOutput())
+                .split(u'\n')
+                .filter(QRegularExpression(QStringLiteral("^(Title|Creator):")));
+        };
+        const QStringList esperados = metadados(linhaDeComando);
+        QCOMPARE(esperados.size(), 2);
+        QVERIFY(esperados.first().contains(QStringLiteral("Pré Embarque")));
+        QCOMPARE(metadados(esperado), esperados);
     }
 
     void relogio_data() {
