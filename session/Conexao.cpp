@@ -47,6 +47,39 @@ void fixarCaminhoDeBusca(QSqlDatabase& banco) {
         throw ErroBanco(mensagemDe(q.lastError()));
 }
 
+// Qt's PostgreSQL driver reads the server version with a statement of its own when it opens; a
+// role's or database's statement_timeout may cancel it, and Qt then warns on standard error and
+// takes the server for one it cannot serve well. Its warning is kept from standard error and the
+// opening fails in one line instead.
+thread_local bool versaoNaoLida = false;
+QtMessageHandler tratadorAnterior = nullptr;
+
+void filtrarAvisoDeVersao(QtMsgType tipo, const QMessageLogContext& contexto,
+                          const QString& texto) {
+    if (tipo == QtWarningMsg &&
+        (texto == QLatin1String("This version of PostgreSQL is not supported and may not work.") ||
+         texto.startsWith(QLatin1String("The server version of this PostgreSQL is unknown")))) {
+        versaoNaoLida = true;
+        return;
+    }
+    if (tratadorAnterior)
+        tratadorAnterior(tipo, contexto, texto);
+}
+
+bool abrirSemAvisoDeVersao(QSqlDatabase& banco) {
+    static const QtMessageHandler instalado = [] {
+        tratadorAnterior = qInstallMessageHandler(filtrarAvisoDeVersao);
+        return filtrarAvisoDeVersao;
+    }();
+    Q_UNUSED(instalado);
+    versaoNaoLida = false;
+    const bool aberto = banco.open();
+    if (aberto && versaoNaoLida)
+        throw ErroBanco(QStringLiteral("O servidor não respondeu à leitura da sua versão (um "
+                                       "statement_timeout do usuário ou do banco curto demais?)."));
+    return aberto;
+}
+
 bool reaberturaAnunciada = true;
 
 QString mensagemDeConexaoPerdida(const QString& motivo) {
@@ -120,7 +153,7 @@ void Conexao::abrir() {
         endereco.tipo == erp::EnderecoServidor::Tipo::Sqlite ? endereco.caminho : QString();
     try {
         QSqlDatabase banco = erp::criarConexaoQt(endereco, nomeQt_, usuario, senha);
-        if (!banco.open())
+        if (!abrirSemAvisoDeVersao(banco))
             throw ErroBanco(mensagemDe(banco.lastError()));
         if (endereco.tipo == erp::EnderecoServidor::Tipo::Sqlite)
             erp::iniciarSessaoSqlite(banco, usuario, senha);

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void criarEAbrirSessao_data() { pe::teste::adicionarDialetos(); }
     void criarEAbrirSessao();
     void errosNumaLinha();
+    void tempoLimiteDoUsuario_data();
+    void tempoLimiteDoUsuario();
     void criacaoSqliteTudoOuNada();
     void senhasForaDoLogDoServidor();
     void demoSemRestos();
@@ -177,6 +179,43 @@ void TstLinhaComando::errosNumaLinha() {
     QCOMPARE(semSenhaPapel.erro.count('\n'), 1);
     QVERIFY(semSenhaPapel.erro.contains("PREEMBARQUE_ROLE_PASSWORD"));
     QVERIFY(!QFile::exists(pasta_.filePath("outro.sqlite")));
+}
+
+// A statement_timeout on the login user: a run that works prints nothing on standard error, one
+// that the server cancels prints one line, never a warning of Qt's before it.
+void TstLinhaComando::tempoLimiteDoUsuario_data() {
+    QTest::addColumn<QString>("limite");
+    QTest::addColumn<bool>("falha");
+    QTest::newRow("5s") << "5s" << false;
+    QTest::newRow("1ms") << "1ms" << true;
+}
+
+void TstLinhaComando::tempoLimiteDoUsuario() {
+    QFETCH(QString, limite);
+    QFETCH(bool, falha);
+    PE_EXIGIR_DIALETO(Dialeto::Postgres);
+    const QString servidor = servidorPostgresNovo();
+    const QString usuario =
+        "cli_tempo_" + QString::number(QRandomGenerator::global()->generate(), 36);
+    limpeza_ << "DROP ROLE IF EXISTS \"" + usuario.toUpper() + '"';
+    const Resultado criado =
+        rodar({"db", "create", "--server", servidor, "--user", usuario}, "senha-t\n");
+    QVERIFY2(criado.status == 0, qPrintable(criado.erro));
+    executarNoServidor("ALTER ROLE \"" + usuario.toUpper() + "\" SET statement_timeout = '" +
+                       limite + "'");
+    for (int i = 0; i < 3; ++i) {
+        const Resultado sessao =
+            rodar({"session", "--login", escreverLogin(servidor, usuario, "senha-t")});
+        QVERIFY2(!sessao.erro.contains("PostgreSQL is"), qPrintable(sessao.erro));
+        if (!falha || sessao.status == 0) {
+            QCOMPARE(sessao.status, 0);
+            QCOMPARE(sessao.erro, QString());
+            continue;
+        }
+        QCOMPARE(sessao.status, 1);
+        QCOMPARE(sessao.erro.count('\n'), 1);
+        QVERIFY(sessao.erro.endsWith('\n'));
+    }
 }
 
 namespace {
