@@ -51,7 +51,7 @@ void fixarCaminhoDeBusca(QSqlDatabase& banco) {
 // role's or database's statement_timeout may cancel it, and Qt then warns on standard error and
 // takes the server for one it cannot serve well. Its warning is kept from standard error and the
 // opening fails in one line instead.
-thread_local bool versaoNaoLida = false;
+bool versaoNaoLida = false;
 QtMessageHandler tratadorAnterior = nullptr;
 
 void filtrarAvisoDeVersao(QtMsgType tipo, const QMessageLogContext& contexto,
@@ -66,14 +66,28 @@ void filtrarAvisoDeVersao(QtMsgType tipo, const QMessageLogContext& contexto,
         tratadorAnterior(tipo, contexto, texto);
 }
 
-bool abrirSemAvisoDeVersao(QSqlDatabase& banco) {
-    static const QtMessageHandler instalado = [] {
+// The filter stands only while the driver opens: a handler left in place would outlive the
+// module once the host unloads it, and the host's next warning would call into unmapped code.
+class FiltroAvisoDeVersao {
+public:
+    FiltroAvisoDeVersao() {
+        versaoNaoLida = false;
         tratadorAnterior = qInstallMessageHandler(filtrarAvisoDeVersao);
-        return filtrarAvisoDeVersao;
-    }();
-    Q_UNUSED(instalado);
-    versaoNaoLida = false;
-    const bool aberto = banco.open();
+    }
+    ~FiltroAvisoDeVersao() {
+        qInstallMessageHandler(tratadorAnterior);
+        tratadorAnterior = nullptr;
+    }
+    FiltroAvisoDeVersao(const FiltroAvisoDeVersao&) = delete;
+    FiltroAvisoDeVersao& operator=(const FiltroAvisoDeVersao&) = delete;
+};
+
+bool abrirSemAvisoDeVersao(QSqlDatabase& banco) {
+    bool aberto = false;
+    {
+        const FiltroAvisoDeVersao filtro;
+        aberto = banco.open();
+    }
     if (aberto && versaoNaoLida)
         throw ErroBanco(QStringLiteral("O servidor não respondeu à leitura da sua versão (um "
                                        "statement_timeout do usuário ou do banco curto demais?)."));
