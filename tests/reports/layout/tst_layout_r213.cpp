@@ -137,7 +137,9 @@ private Q_SLOTS:
         const ListaPaginas paginas = c.gerar();
         QCOMPARE(paginas.size(), size_t(2));
         QCOMPARE(c.gruposIniciados, 2);
-        const TextoDesenho* pedidos = acharTexto(paginas[0], QStringLiteral("500, 501"));
+        // The page list expands a page on demand: the page must outlive the pointer into it.
+        const Pagina primeira = paginas[0];
+        const TextoDesenho* pedidos = acharTexto(primeira, QStringLiteral("500, 501"));
         QVERIFY(pedidos);
         // In the order's place, beside its label, and whole at its size.
         QCOMPARE(pedidos->caixa.topLeft(), QPointF(margem + 51.122, margem + 48.683 + 11.325));
