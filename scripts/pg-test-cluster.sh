@@ -12,26 +12,7 @@ fi
 bin=/usr/lib/postgresql/15/bin
 dados="$dir/dados"
 
-# initdb refuses to run as root: the cluster then belongs to the postgres user.
-como_dono() {
-    if [ "$(id -u)" -eq 0 ]; then
-        runuser -u postgres -- "$@"
-    else
-        "$@"
-    fi
-}
-
-porta_livre() {
-    local p
-    for p in $(seq 54329 54399); do
-        if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then
-            echo "$p"
-            return 0
-        fi
-    done
-    echo "pg-test-cluster: nenhuma porta livre entre 54329 e 54399" >&2
-    return 1
-}
+. "$(dirname "$0")/comum-pg.sh"
 
 case "$acao" in
 start)
@@ -47,7 +28,7 @@ host all postgres 127.0.0.1/32 trust
 local all all scram-sha-256
 host all all 127.0.0.1/32 scram-sha-256
 HBA
-    porta=$(porta_livre)
+    porta=$(porta_livre 54329 54399 pg-test-cluster)
     como_dono "$bin/pg_ctl" -D "$dados" -l "$dir/servidor.log" -w \
         -o "-c listen_addresses=127.0.0.1 -p $porta -k $dir -c fsync=off -c max_connections=200" start >/dev/null
     echo "$porta" >"$dir/porta"

@@ -7,25 +7,7 @@ set -euo pipefail
 acao=${1:-}
 bin=/usr/lib/postgresql/15/bin
 
-como_dono() {
-    if [ "$(id -u)" -eq 0 ]; then
-        runuser -u postgres -- "$@"
-    else
-        "$@"
-    fi
-}
-
-porta_livre() {
-    local p
-    for p in $(seq 54400 54470); do
-        if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then
-            echo "$p"
-            return 0
-        fi
-    done
-    echo "pg-test-standby: nenhuma porta livre entre 54400 e 54470" >&2
-    return 1
-}
+. "$(dirname "$0")/comum-pg.sh"
 
 case "$acao" in
 start)
@@ -45,7 +27,7 @@ start)
     como_dono "$bin/pg_basebackup" -h 127.0.0.1 -p "$porta_primario" -U postgres \
         -D "$dir/dados" -R -c fast -X stream >"$dir/basebackup.log" 2>&1
     max=$(psql -h 127.0.0.1 -p "$porta_primario" -U postgres -Atc 'SHOW max_connections' postgres)
-    porta=$(porta_livre)
+    porta=$(porta_livre 54400 54470 pg-test-standby)
     # A standby refuses to start with fewer connections than its primary.
     como_dono "$bin/pg_ctl" -D "$dir/dados" -l "$dir/servidor.log" -w \
         -o "-c listen_addresses=127.0.0.1 -p $porta -k $dir -c fsync=off -c hot_standby=on -c max_connections=$max" \

@@ -7,17 +7,7 @@
 set -euo pipefail
 acao=${1:-}
 
-porta_livre() {
-    local p
-    for p in $(seq 54471 54499); do
-        if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then
-            echo "$p"
-            return 0
-        fi
-    done
-    echo "pgbouncer-test: nenhuma porta livre entre 54471 e 54499" >&2
-    return 1
-}
+. "$(dirname "$0")/comum-pg.sh"
 
 case "$acao" in
 start)
@@ -25,7 +15,7 @@ start)
     dir=${3:?uso: $0 start PRIMARY_DIR DIR [POOL]}
     pool=${4:-3}
     mkdir -p "$dir"
-    porta=$(porta_livre)
+    porta=$(porta_livre 54471 54499 pgbouncer-test)
     echo '"postgres" ""' >"$dir/usuarios.txt"
     cat >"$dir/pgbouncer.ini" <<INI
 [databases]
