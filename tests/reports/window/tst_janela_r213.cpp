@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +32,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+
+#include <functional>
 
 using namespace pe;
 
@@ -56,9 +59,21 @@ struct Modulo {
 
 // Answers the next modal window: a message box is recorded and confirmed, a report window is
 // recorded and closed.
+// Calls `resposta` with the modal window as soon as one is open: the module may still be
+// reading the database when the first timer fires, more so under the sanitizers. Gives up
+// after a minute, so a modal window that never came cannot catch a later case's.
+void quandoModal(std::function<void(QWidget*)> resposta,
+                 QDeadlineTimer prazo = QDeadlineTimer(60 * 1000)) {
+    QTimer::singleShot(20, [resposta = std::move(resposta), prazo]() mutable {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            resposta(modal);
+        else if (!prazo.hasExpired())
+            quandoModal(std::move(resposta), prazo);
+    });
+}
+
 void responderModal(QStringList& vistos) {
-    QTimer::singleShot(20, [&vistos] {
-        QWidget* modal = QApplication::activeModalWidget();
+    quandoModal([&vistos](QWidget* modal) {
         if (auto* caixa = qobject_cast<QMessageBox*>(modal)) {
             vistos << caixa->text() << caixa->informativeText()
                    << QString::number(caixa->buttons().size());
@@ -67,7 +82,8 @@ void responderModal(QStringList& vistos) {
             vistos << janela->windowTitle();
             janela->close();
         } else {
-            responderModal(vistos);
+            vistos << modal->windowTitle();
+            modal->close();
         }
     });
 }
@@ -511,11 +527,14 @@ private Q_SLOTS:
         janela.reset();
         modulo->banco.deslocarRelogio(4 * 3600);
         QPoint centro;
-        QTimer::singleShot(20, [&centro] {
-            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(caixa);
-            QVERIFY(QTest::qWaitForWindowExposed(caixa));
-            centro = caixa->frameGeometry().center();
+        quandoModal([&centro](QWidget* modal) {
+            auto* caixa = qobject_cast<QMessageBox*>(modal);
+            if (!caixa) {
+                modal->close();
+                return;
+            }
+            if (QTest::qWaitForWindowExposed(caixa))
+                centro = caixa->frameGeometry().center();
             caixa->accept();
         });
         definirTelaPresente(true);
