@@ -348,7 +348,8 @@ void TstLinhaComando::demoSemRestos() {
     QVERIFY(primeiro.waitForFinished(300000) && segundo.waitForFinished(300000));
     QVERIFY2(primeiro.exitCode() == 0, primeiro.readAllStandardError().constData());
     QVERIFY2(segundo.exitCode() == 0, segundo.readAllStandardError().constData());
-    QCOMPARE(conteudo(pasta.filePath("demo")), (QStringList{"erp.sqlite", "login.txt"}));
+    // Joined, so a failure names what was left.
+    QCOMPARE(conteudo(pasta.filePath("demo")).join(u' '), QStringLiteral("erp.sqlite login.txt"));
     QCOMPARE(permissoes(pasta.filePath("demo/erp.sqlite")), mode_t(0600));
     QCOMPARE(permissoes(pasta.filePath("demo/login.txt")), mode_t(0600));
     QVERIFY(QFileInfo(pasta.filePath("a.pdf")).size() > 0);
@@ -376,7 +377,13 @@ void TstLinhaComando::criacaoInterrompida() {
     const auto provisorios = [&pasta] {
         return QDir(pasta.path()).entryList({".erp.sqlite.*"}, QDir::Files | QDir::Hidden);
     };
-    QTRY_VERIFY_WITH_TIMEOUT(provisorios().size() >= 2, 60000); // the file and its -wal
+    // The file and its -wal; a creation that ended before is a failure with its own words.
+    QTRY_VERIFY_WITH_TIMEOUT(provisorios().size() >= 2 || criacao.state() == QProcess::NotRunning,
+                             60000);
+    QVERIFY2(criacao.state() == QProcess::Running,
+             qPrintable(QStringLiteral("a criação terminou antes do sinal (%1): %2")
+                            .arg(criacao.exitCode())
+                            .arg(QString::fromUtf8(criacao.readAllStandardError()))));
     QCOMPARE(::kill(pid_t(criacao.processId()), sinal), 0);
     QVERIFY(criacao.waitForFinished(60000));
     QCOMPARE(criacao.exitStatus(), QProcess::CrashExit);
