@@ -62,9 +62,7 @@ export PE_TEST_DISPLAY
 # Leak detection is on only for the tests that load and unload the module (pe_detectar_vazamentos).
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# tst_linha_comando runs in the normal build only: under the sanitizers its interrupted creation
-# (SIGTERM) and its two concurrent demos leave files behind, a fault still being traced.
-ctest --test-dir build-asan --output-on-failure -j2 -E '^tst_linha_comando$'
+ctest --test-dir build-asan --output-on-failure -j2
 
 # A bounded fuzz run of the login text reader (clang's libFuzzer).
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
