@@ -1,31 +1,28 @@
 #pragma once
 // The report preview window: the report engine's page viewer with page navigation around a page
-// box, a zoom list, a status line and a context menu whose short-cuts work anywhere in it.
+// box, a zoom list, a status line and a context menu whose short-cuts work anywhere in it. The
+// controls come from U_Preview7.ui under the original form's names; tests find them by those.
 
 #include <QDialog>
 #include <QPointer>
 
-class QAction;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QMenu;
-class QToolBar;
-class QToolButton;
+#include <memory>
+
+namespace Ui {
+class CF_Preview7;
+}
 
 namespace pe {
 
-class TNumEdit;
-
 namespace relatorio {
 class Relatorio;
-class TppViewer;
 } // namespace relatorio
 
 class TCF_Preview7 : public QDialog {
     Q_OBJECT
 public:
     explicit TCF_Preview7(QWidget* parent = nullptr);
+    ~TCF_Preview7() override;
 
     // Shows the report (which stays the caller's) modally; returns when the window closes.
     void Execute(relatorio::Relatorio& Report);
@@ -50,36 +47,11 @@ public:
 
     bool executado() const { return Executed; }
 
-    QToolBar* ToolBar1;
-    QToolButton* B_Sair;
-    QToolButton* B_Imprime;
-    QWidget* ToolButton7;       // spacer before the groups
-    QFrame* Panel4;             // the page and zoom groups
-    QFrame* Panel2;             // page group
-    QLabel* Label2;             // "Paginação"
-    QToolButton* SpeedButton3;  // first page
-    QToolButton* SpeedButton4;  // previous page
-    TNumEdit* NumEdit1;         // current page number
-    QToolButton* SpeedButton5;  // next page
-    QToolButton* SpeedButton6;  // last page
-    QFrame* Panel3;             // zoom group
-    QLabel* Label3;             // "Zoom"
-    QComboBox* AdrockComboBox1; // zoom list
-    relatorio::TppViewer* ppViewer1;
-    QFrame* Panel1; // status line
-    QLabel* L_Status;
-    QMenu* PopupMenu1; // the viewer's context menu
-    QAction* Imprime1;
-    QAction* N1; // separator
-    QAction* Irparapgina1;
-    QAction* Zoom1;
-    QAction* N3;
-    QAction* Sair1;
-
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    std::unique_ptr<Ui::CF_Preview7> ui;
     bool Executed = false;
 };
 

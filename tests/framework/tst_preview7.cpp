@@ -5,9 +5,11 @@
 #include "framework/U_Preview7.h"
 #include "framework/report/Relatorio.h"
 #include "framework/report/TppViewer.h"
+#include "tests/support/Controles.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QPrintDialog>
@@ -50,6 +52,23 @@ struct RelatorioDeTeste {
     }
 };
 
+// The preview's controls, by the names its form gives them.
+TppViewer* ppViewer1(const QWidget& janela) {
+    return teste::controle<TppViewer>(janela, "ppViewer1");
+}
+TNumEdit* NumEdit1(const QWidget& janela) {
+    return teste::controle<TNumEdit>(janela, "NumEdit1");
+}
+QComboBox* AdrockComboBox1(const QWidget& janela) {
+    return teste::controle<QComboBox>(janela, "AdrockComboBox1");
+}
+QLabel* L_Status(const QWidget& janela) {
+    return teste::controle<QLabel>(janela, "L_Status");
+}
+QToolButton* botao(const QWidget& janela, const char* nome) {
+    return teste::controle<QToolButton>(janela, nome);
+}
+
 } // namespace
 
 class TestePreview7 : public QObject {
@@ -59,7 +78,7 @@ class TestePreview7 : public QObject {
     std::unique_ptr<TCF_Preview7> previa;
     std::unique_ptr<QSignalSpy> producoes;
 
-    QScrollBar* vertical() { return previa->ppViewer1->verticalScrollBar(); }
+    QScrollBar* vertical() { return ppViewer1(*previa)->verticalScrollBar(); }
 
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
@@ -69,13 +88,13 @@ private Q_SLOTS:
         dados = std::make_unique<RelatorioDeTeste>();
         producoes = std::make_unique<QSignalSpy>(&dados->relatorio, &Relatorio::paginasGeradas);
         previa = std::make_unique<TCF_Preview7>();
-        previa->ppViewer1->setReport(&dados->relatorio);
+        ppViewer1(*previa)->setReport(&dados->relatorio);
         previa->showMaximized();
         previa->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(previa.get()));
-        QTRY_VERIFY(previa->NumEdit1->hasFocus());
+        QTRY_VERIFY(NumEdit1(*previa)->hasFocus());
         QCOMPARE(producoes->count(), 1);
-        QCOMPARE(previa->ppViewer1->PageCount(), 4);
+        QCOMPARE(ppViewer1(*previa)->PageCount(), 4);
         QVERIFY(vertical()->maximum() > 0);
     }
     void cleanup() {
@@ -92,15 +111,15 @@ private Q_SLOTS:
         QStringList vistos;
         QTimer::singleShot(0, &janela, [&] {
             QVERIFY(QTest::qWaitForWindowActive(&janela));
-            QTRY_VERIFY(janela.NumEdit1->hasFocus());
-            vistos << janela.windowTitle() << janela.NumEdit1->text()
-                   << janela.AdrockComboBox1->currentText() << janela.L_Status->text()
+            QTRY_VERIFY(NumEdit1(janela)->hasFocus());
+            vistos << janela.windowTitle() << NumEdit1(janela)->text()
+                   << AdrockComboBox1(janela)->currentText() << L_Status(janela)->text()
                    << QString::number(geradas.count());
-            QTest::keyClick(janela.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
-            vistos << QString::number(janela.AdrockComboBox1->hasFocus());
-            QTest::keyClick(janela.AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
-            vistos << QString::number(janela.NumEdit1->hasFocus());
-            QTest::keyClick(janela.NumEdit1, Qt::Key_Escape);
+            QTest::keyClick(NumEdit1(janela), Qt::Key_Z, Qt::ControlModifier);
+            vistos << QString::number(AdrockComboBox1(janela)->hasFocus());
+            QTest::keyClick(AdrockComboBox1(janela), Qt::Key_G, Qt::ControlModifier);
+            vistos << QString::number(NumEdit1(janela)->hasFocus());
+            QTest::keyClick(NumEdit1(janela), Qt::Key_Escape);
         });
         janela.Execute(dados->relatorio);
         QCOMPARE(vistos, (QStringList{"Visualização - Lista de Teste", "1", "Largura da Página",
@@ -145,10 +164,10 @@ private Q_SLOTS:
         QFETCH(int, pagina);
         QFETCH(QString, posicao);
         for (qsizetype i = 0; i < teclas.size(); ++i)
-            QTest::keyClick(previa->NumEdit1, Qt::Key(teclas[i]),
+            QTest::keyClick(NumEdit1(*previa), Qt::Key(teclas[i]),
                             Qt::KeyboardModifiers(modificadores[i]));
-        QCOMPARE(previa->ppViewer1->AbsolutePageNo(), pagina);
-        QCOMPARE(previa->NumEdit1->Value(), double(pagina));
+        QCOMPARE(ppViewer1(*previa)->AbsolutePageNo(), pagina);
+        QCOMPARE(NumEdit1(*previa)->Value(), double(pagina));
         const int valor = vertical()->value();
         if (posicao == QLatin1String("topo"))
             QCOMPARE(valor, 0);
@@ -160,54 +179,54 @@ private Q_SLOTS:
     }
 
     void paginaDigitada() {
-        QSignalSpy bipes(previa->NumEdit1, &TNumEdit::bipe);
-        QTest::keyClick(previa->NumEdit1, '3');
-        QTest::keyClick(previa->NumEdit1, Qt::Key_Return);
-        QCOMPARE(previa->ppViewer1->AbsolutePageNo(), 3);
+        QSignalSpy bipes(NumEdit1(*previa), &TNumEdit::bipe);
+        QTest::keyClick(NumEdit1(*previa), '3');
+        QTest::keyClick(NumEdit1(*previa), Qt::Key_Return);
+        QCOMPARE(ppViewer1(*previa)->AbsolutePageNo(), 3);
         QCOMPARE(bipes.count(), 1); // the Enter character itself is refused
 
         // Two digits fit in the box; the viewer takes a page past the end as the last one.
-        previa->NumEdit1->selectAll();
-        QTest::keyClicks(previa->NumEdit1, QStringLiteral("30"));
-        QTest::keyClick(previa->NumEdit1, Qt::Key_Return);
-        QCOMPARE(previa->ppViewer1->AbsolutePageNo(), 4);
+        NumEdit1(*previa)->selectAll();
+        QTest::keyClicks(NumEdit1(*previa), QStringLiteral("30"));
+        QTest::keyClick(NumEdit1(*previa), Qt::Key_Return);
+        QCOMPARE(ppViewer1(*previa)->AbsolutePageNo(), 4);
 
-        previa->NumEdit1->selectAll();
-        QTest::keyClick(previa->NumEdit1, '2');
-        QTest::keyClick(previa->NumEdit1, Qt::Key_Tab);
-        QVERIFY(previa->AdrockComboBox1->hasFocus());
-        QCOMPARE(previa->ppViewer1->AbsolutePageNo(), 2);
+        NumEdit1(*previa)->selectAll();
+        QTest::keyClick(NumEdit1(*previa), '2');
+        QTest::keyClick(NumEdit1(*previa), Qt::Key_Tab);
+        QVERIFY(AdrockComboBox1(*previa)->hasFocus());
+        QCOMPARE(ppViewer1(*previa)->AbsolutePageNo(), 2);
 
         // Coming back selects the whole number, so typing replaces it.
-        QTest::keyClick(previa->AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
-        QCOMPARE(previa->NumEdit1->selectedText(), QStringLiteral("2"));
+        QTest::keyClick(AdrockComboBox1(*previa), Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(NumEdit1(*previa)->selectedText(), QStringLiteral("2"));
         QCOMPARE(producoes->count(), 1);
     }
 
     void zoom() {
-        TppViewer* viewer = previa->ppViewer1;
-        QTest::keyClick(previa->NumEdit1, Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(previa->AdrockComboBox1, 'T');
-        QCOMPARE(previa->AdrockComboBox1->currentText(), QStringLiteral("Tamanho Normal"));
+        TppViewer* viewer = ppViewer1(*previa);
+        QTest::keyClick(NumEdit1(*previa), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(AdrockComboBox1(*previa), 'T');
+        QCOMPARE(AdrockComboBox1(*previa)->currentText(), QStringLiteral("Tamanho Normal"));
         QCOMPARE(viewer->ZoomSetting(), TppViewer::zsPercentage);
         QCOMPARE(viewer->ZoomPercentage(), 100);
-        QVERIFY(previa->NumEdit1->hasFocus());
+        QVERIFY(NumEdit1(*previa)->hasFocus());
         const QSize normal = viewer->imagemPaginaAtual().size();
 
-        QTest::keyClick(previa->NumEdit1, Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(previa->AdrockComboBox1, Qt::Key_End);
+        QTest::keyClick(NumEdit1(*previa), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(AdrockComboBox1(*previa), Qt::Key_End);
         QCOMPARE(viewer->ZoomPercentage(), 150);
-        QTest::keyClick(previa->NumEdit1, Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(previa->AdrockComboBox1, Qt::Key_Up);
-        QCOMPARE(previa->AdrockComboBox1->currentText(), QStringLiteral("100%"));
+        QTest::keyClick(NumEdit1(*previa), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(AdrockComboBox1(*previa), Qt::Key_Up);
+        QCOMPARE(AdrockComboBox1(*previa)->currentText(), QStringLiteral("100%"));
         QCOMPARE(viewer->ZoomPercentage(), 100);
         QCOMPARE(viewer->imagemPaginaAtual().size(), normal);
 
-        QTest::keyClick(previa->NumEdit1, Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(previa->AdrockComboBox1, Qt::Key_Home);
-        QCOMPARE(previa->AdrockComboBox1->currentText(), QStringLiteral("Largura da Página"));
+        QTest::keyClick(NumEdit1(*previa), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(AdrockComboBox1(*previa), Qt::Key_Home);
+        QCOMPARE(AdrockComboBox1(*previa)->currentText(), QStringLiteral("Largura da Página"));
         QCOMPARE(viewer->ZoomSetting(), TppViewer::zsPageWidth);
-        QVERIFY(previa->NumEdit1->hasFocus());
+        QVERIFY(NumEdit1(*previa)->hasFocus());
         QCOMPARE(producoes->count(), 1);
     }
 
@@ -220,10 +239,10 @@ private Q_SLOTS:
                 caixa->reject();
             }
         });
-        QTest::keyClick(previa->NumEdit1, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(NumEdit1(*previa), Qt::Key_P, Qt::ControlModifier);
         QVERIFY(!dialogo.isEmpty());
         QVERIFY(previa->isVisible());
-        QCOMPARE(previa->NumEdit1->text(), QStringLiteral("1"));
+        QCOMPARE(NumEdit1(*previa)->text(), QStringLiteral("1"));
         QCOMPARE(producoes->count(), 1);
     }
 
@@ -239,18 +258,18 @@ private Q_SLOTS:
                 throw Erro(QStringLiteral("consulta falhou"));
         };
         previa = std::make_unique<TCF_Preview7>();
-        previa->ppViewer1->setReport(&dados->relatorio);
+        ppViewer1(*previa)->setReport(&dados->relatorio);
         previa->show();
         previa->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(previa.get()));
         QTRY_COMPARE(erros, QStringList{QStringLiteral("consulta falhou")});
         QVERIFY(!previa->executado());
-        QCOMPARE(previa->ppViewer1->PageCount(), 0);
+        QCOMPARE(ppViewer1(*previa)->PageCount(), 0);
 
-        QTest::keyClick(previa->NumEdit1, Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(previa->AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
+        QTest::keyClick(NumEdit1(*previa), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(AdrockComboBox1(*previa), Qt::Key_G, Qt::ControlModifier);
         QVERIFY(previa->executado());
-        QCOMPARE(previa->ppViewer1->PageCount(), 4);
+        QCOMPARE(ppViewer1(*previa)->PageCount(), 4);
         QCOMPARE(erros.size(), 1);
         restaurarReceptorErro();
     }
@@ -258,7 +277,7 @@ private Q_SLOTS:
     // The context menu's two dividers look exactly like the divider Qt draws for a menu of its
     // own: no caption beside the line.
     void separadoresDoMenu() {
-        QMenu* menu = previa->PopupMenu1;
+        QMenu* menu = teste::controle<QMenu>(*previa, "PopupMenu1");
         QMenu referencia;
         referencia.setFont(menu->font());
         for (QAction* acao : menu->actions()) {
@@ -289,7 +308,7 @@ private Q_SLOTS:
 
     // Every zoom choice shows whole in the closed list.
     void itensDoZoomInteiros() {
-        QComboBox* lista = previa->AdrockComboBox1;
+        QComboBox* lista = AdrockComboBox1(*previa);
         for (int i = 0; i < lista->count(); ++i) {
             lista->setCurrentIndex(i);
             QStyleOptionComboBox opcao;
@@ -302,8 +321,9 @@ private Q_SLOTS:
                      qPrintable(lista->currentText()));
         }
         // The group around the list still holds it.
-        QVERIFY(previa->Panel3->contentsRect().contains(lista->geometry()));
-        QVERIFY(previa->Panel4->rect().contains(previa->Panel3->geometry()));
+        const QFrame* grupo = teste::controle<QFrame>(*previa, "Panel3");
+        QVERIFY(grupo->contentsRect().contains(lista->geometry()));
+        QVERIFY(teste::controle<QFrame>(*previa, "Panel4")->rect().contains(grupo->geometry()));
     }
 
     // The wheel over the page: Ctrl+wheel zooms in and out; at a page's end the wheel goes on to
@@ -330,7 +350,7 @@ private Q_SLOTS:
         QFETCH(QString, antes);
         QFETCH(int, pagina);
         QFETCH(QString, posicao);
-        TppViewer* viewer = previa->ppViewer1;
+        TppViewer* viewer = ppViewer1(*previa);
         vertical()->setValue(antes == u"topo" ? 0 : vertical()->maximum());
         const double escala = viewer->pixelsPorMm();
         QWidget* area = viewer->viewport();
@@ -342,7 +362,7 @@ private Q_SLOTS:
             QApplication::sendEvent(area, &roda);
         }
         QCOMPARE(viewer->AbsolutePageNo(), pagina);
-        QCOMPARE(previa->NumEdit1->Value(), double(pagina));
+        QCOMPARE(NumEdit1(*previa)->Value(), double(pagina));
         if (ctrl) {
             QCOMPARE(viewer->ZoomSetting(), TppViewer::zsPercentage);
             QVERIFY2(viewer->pixelsPorMm() < escala, qPrintable(QString::number(escala)));
@@ -359,8 +379,8 @@ private Q_SLOTS:
 
     // Ctrl+wheel up zooms in; the zoom list names the new percentage when it holds it.
     void ctrlRodaAmplia() {
-        TppViewer* viewer = previa->ppViewer1;
-        previa->AdrockComboBox1->setCurrentText(QStringLiteral("100%"));
+        TppViewer* viewer = ppViewer1(*previa);
+        AdrockComboBox1(*previa)->setCurrentText(QStringLiteral("100%"));
         viewer->setZoomPercentage(100);
         QWidget* area = viewer->viewport();
         const QPoint meio = area->rect().center();
@@ -368,7 +388,7 @@ private Q_SLOTS:
                          Qt::ControlModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(area, &roda);
         QVERIFY(viewer->ZoomPercentage() > 100);
-        QCOMPARE(previa->AdrockComboBox1->currentText(),
+        QCOMPARE(AdrockComboBox1(*previa)->currentText(),
                  QStringLiteral("%1%").arg(viewer->ZoomPercentage()));
     }
 
@@ -376,28 +396,28 @@ private Q_SLOTS:
     void botoesConformeAPagina() {
         const auto estado = [this] {
             QString s;
-            for (QToolButton* b : {previa->SpeedButton3, previa->SpeedButton4, previa->SpeedButton5,
-                                   previa->SpeedButton6})
+            for (QToolButton* b : {botao(*previa, "SpeedButton3"), botao(*previa, "SpeedButton4"),
+                                   botao(*previa, "SpeedButton5"), botao(*previa, "SpeedButton6")})
                 s += b->isEnabled() ? u'1' : u'0';
             return s;
         };
         QCOMPARE(estado(), QStringLiteral("0011"));
-        QTest::mouseClick(previa->SpeedButton5, Qt::LeftButton);
+        QTest::mouseClick(botao(*previa, "SpeedButton5"), Qt::LeftButton);
         QCOMPARE(estado(), QStringLiteral("1111"));
-        QTest::mouseClick(previa->SpeedButton6, Qt::LeftButton);
+        QTest::mouseClick(botao(*previa, "SpeedButton6"), Qt::LeftButton);
         QCOMPARE(estado(), QStringLiteral("1100"));
-        QTest::keyClick(previa->NumEdit1, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(NumEdit1(*previa), Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(estado(), QStringLiteral("0011"));
     }
 
     void botoesDeNavegacao() {
-        QTest::mouseClick(previa->SpeedButton6, Qt::LeftButton);
-        QCOMPARE(previa->NumEdit1->Value(), 4.0);
-        QTest::mouseClick(previa->SpeedButton4, Qt::LeftButton);
-        QCOMPARE(previa->L_Status->text(), QStringLiteral("Página 3 de 4"));
-        QTest::mouseClick(previa->SpeedButton3, Qt::LeftButton);
-        QTest::mouseClick(previa->SpeedButton5, Qt::LeftButton);
-        QCOMPARE(previa->ppViewer1->AbsolutePageNo(), 2);
+        QTest::mouseClick(botao(*previa, "SpeedButton6"), Qt::LeftButton);
+        QCOMPARE(NumEdit1(*previa)->Value(), 4.0);
+        QTest::mouseClick(botao(*previa, "SpeedButton4"), Qt::LeftButton);
+        QCOMPARE(L_Status(*previa)->text(), QStringLiteral("Página 3 de 4"));
+        QTest::mouseClick(botao(*previa, "SpeedButton3"), Qt::LeftButton);
+        QTest::mouseClick(botao(*previa, "SpeedButton5"), Qt::LeftButton);
+        QCOMPARE(ppViewer1(*previa)->AbsolutePageNo(), 2);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "framework/NumEdit.h"
 #include "framework/U_Preview7.h"
 #include "framework/report/Relatorio.h"
+#include "tests/support/Controles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -166,7 +167,7 @@ private Q_SLOTS:
             vista = CF_Preview7;
             QVERIFY(vista);
             QVERIFY(QTest::qWaitForWindowActive(vista));
-            QTest::keyClick(vista->NumEdit1, Qt::Key_Escape);
+            QTest::keyClick(teste::controle<TNumEdit>(*vista, "NumEdit1"), Qt::Key_Escape);
         });
         janela->Preview(janela->B_Visualiza, vazio);
         QVERIFY(vista);

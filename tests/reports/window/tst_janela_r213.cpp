@@ -13,6 +13,7 @@
 #include "reports/U_RControlePreEmbarqueV3.h"
 #include "reports/layout/LayoutR213.h"
 #include "session/Global_Library.h"
+#include "tests/support/Controles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -192,8 +193,8 @@ private Q_SLOTS:
             QVERIFY(CF_Preview7);
             QVERIFY(QTest::qWaitForWindowActive(CF_Preview7));
             QTRY_VERIFY(CF_Preview7->executado());
-            paginas = CF_Preview7->ppViewer1->PageCount();
-            QTest::keyClick(CF_Preview7->NumEdit1, Qt::Key_Escape);
+            paginas = teste::controle<relatorio::TppViewer>(*CF_Preview7, "ppViewer1")->PageCount();
+            QTest::keyClick(teste::controle<TNumEdit>(*CF_Preview7, "NumEdit1"), Qt::Key_Escape);
         });
         QTest::mouseClick(janela->B_Visualiza, Qt::LeftButton);
         QCOMPARE(erros.size(), 1);
