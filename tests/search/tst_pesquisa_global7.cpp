@@ -359,6 +359,16 @@ private Q_SLOTS:
         QVERIFY(focoAposTab != grade());
     }
 
+    // Tab walks every shown control once, in the order a person meets them, and comes round.
+    void ordemDoTab_data() { adicionarDialetos(); }
+    void ordemDoTab() {
+        QStringList visitados;
+        Roteiro roteiro(*dialogo_, [&] { visitados = voltaDoTab(); });
+        dialogo_->Open(sqlItens, 1, 2, 3, pgStyle::pgWordSearch, ordenado);
+        QCOMPARE(visitados, QStringList({"Word_Search", "RadioMaiuscula", "DBGrid1", "B_OK",
+                                         "B_Cancela", "ComboBox1", "ComboBox2"}));
+    }
+
     // A title click sorts by that column with the arrow shown, a second click the other way;
     // the columns keep the widths they had.
     void tituloOrdenaNosDoisSentidos_data() { adicionarDialetos(); }

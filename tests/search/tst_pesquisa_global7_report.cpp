@@ -100,6 +100,19 @@ private Q_SLOTS:
     }
     void cleanup() { dialogo_.reset(); }
 
+    // Tab walks every shown control once, in the order a person meets them, and comes round.
+    void ordemDoTab_data() { adicionarDialetos(); }
+    void ordemDoTab() {
+        QStringList visitados;
+        Roteiro roteiro(*dialogo_, [&] { visitados = voltaDoTab(); });
+        parametros(sqlItens + " ORDER BY codigo", true);
+        dialogo_->Open();
+        QCOMPARE(visitados,
+                 QStringList({"Word_Search", "RadioMaiuscula", "chkAtivos", "chkInativos",
+                              "cxGrid1", "b_SelecionarTodos", "b_DesmarcarTodos",
+                              "b_InverterSelecao", "B_OK", "B_Cancela", "ComboBox1", "ComboBox2"}));
+    }
+
     // A statement with a last column ATIVO: the filter appears by itself, the first list has
     // only active rows, both boxes list every row with inactive ones in red, the selected row
     // is white on dark blue, a box never closes the dialog (even on one row), and unticking

@@ -92,6 +92,19 @@ void teclar(int tecla) {
     QTest::keyClick(foco, Qt::Key(tecla));
 }
 
+QStringList voltaDoTab() {
+    QStringList nomes;
+    const QWidget* inicio = QApplication::focusWidget();
+    for (const QWidget* foco = inicio; foco != nullptr && nomes.size() < 40;
+         foco = QApplication::focusWidget()) {
+        nomes << foco->objectName();
+        teclar(Qt::Key_Tab);
+        if (QApplication::focusWidget() == inicio)
+            break;
+    }
+    return nomes;
+}
+
 void digitar(QWidget* campo, const QString& texto) {
     for (const QChar c : texto) {
         QTest::sendKeyEvent(QTest::Press, campo, Qt::Key_unknown, QString(c), Qt::NoModifier);

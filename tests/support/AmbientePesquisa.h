@@ -74,6 +74,9 @@ private:
 
 // A key stroke to whichever control has the focus (it must have one).
 void teclar(int tecla);
+// Tab after Tab from the focused control until the focus comes back to it: the names of the
+// controls it stood on, that one first (at most 40, should Tab never come round).
+QStringList voltaDoTab();
 // Types `texto` key by key into `campo`, accented letters included.
 void digitar(QWidget* campo, const QString& texto);
 // A double click as the window system delivers it: press, release, then the double click.
