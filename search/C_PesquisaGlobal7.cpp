@@ -1,20 +1,16 @@
 #include "search/C_PesquisaGlobal7.h"
 
+#include "ui_C_PesquisaGlobal7.h"
+
 #include "framework/Erros.h"
 #include "session/Consulta.h"
 #include "session/Global_Library.h"
 
 #include <QComboBox>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTableView>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace pe {
 
@@ -35,54 +31,27 @@ void definirF_PesquisaGlobal7(TF_PesquisaGlobal7* instancia) {
     instanciaPesquisa = instancia;
 }
 
-TF_PesquisaGlobal7::TF_PesquisaGlobal7(QWidget* parent) : DialogoPesquisa(parent) {
-    setObjectName(QStringLiteral("F_PesquisaGlobal7"));
-    resize(506, 360);
-
-    auto* barra = new QHBoxLayout(Panel1);
-    barra->setContentsMargins(8, 4, 8, 4);
-    barra->addWidget(ComboBox1);
-    barra->addWidget(ComboBox2);
-    barra->addWidget(Word_Search);
-    barra->addStretch();
-    auto* opcoes = new QVBoxLayout;
-    opcoes->setSpacing(0);
-    opcoes->addWidget(RadioMaiuscula);
-    opcoes->addWidget(RadioMinuscula);
-    opcoes->addWidget(RadioIdentico);
-    barra->addLayout(opcoes);
-    Panel1->setFixedHeight(54);
-
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(&cdsMain);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    // The current row shows whole; Tab leaves the grid for the next control.
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setTabKeyNavigation(false);
-    DBGrid1->setWordWrap(false);
-    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(18);
-    DBGrid1->horizontalHeader()->setSectionsClickable(true);
-    DBGrid1->horizontalHeader()->setHighlightSections(false);
-    QFont titulos = DBGrid1->horizontalHeader()->font();
+TF_PesquisaGlobal7::TF_PesquisaGlobal7(QWidget* parent)
+    : DialogoPesquisa(parent), ui(std::make_unique<Ui::F_PesquisaGlobal7>()) {
+    ui->setupUi(this);
+    QTableView* grade = ui->DBGrid1;
+    grade->setModel(&cdsMain);
+    grade->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grade->verticalHeader()->setDefaultSectionSize(18);
+    grade->horizontalHeader()->setSectionsClickable(true);
+    grade->horizontalHeader()->setHighlightSections(false);
+    QFont titulos = grade->horizontalHeader()->font();
     titulos.setBold(true);
-    DBGrid1->horizontalHeader()->setFont(titulos);
+    grade->horizontalHeader()->setFont(titulos);
 
-    auto* janela = new QVBoxLayout(this);
-    janela->setContentsMargins(0, 0, 0, 0);
-    janela->setSpacing(0);
-    janela->addWidget(criarBarraFerramentas());
-    janela->addWidget(Panel1);
-    janela->addWidget(DBGrid1);
-
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, protegido([this] { B_OKClick(); }));
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+    connect(grade, &QAbstractItemView::doubleClicked, this, protegido([this] { B_OKClick(); }));
+    connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this,
             protegido([this](int coluna) { DBGrid1TitleClick(coluna); }));
-    ligarAtalhos(DBGrid1);
+    adotarControles(*ui, grade);
     Word_Search->setFocus();
 }
+
+TF_PesquisaGlobal7::~TF_PesquisaGlobal7() = default;
 
 QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int DefaultField,
                                   int DefaultOperator, pgStyle Style, const QString& OrderField) {
@@ -97,7 +66,7 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int Defau
         query.acrescentar(QStringLiteral("ORDER BY ") + identificadorSql(campoOrdem));
     reabrir();
     colunaOrdem_ = -1;
-    DBGrid1->horizontalHeader()->setSortIndicatorShown(false);
+    ui->DBGrid1->horizontalHeader()->setSortIndicatorShown(false);
     // Every call lists every row: no search text of an earlier call stands over them.
     Word_Search->clear();
     L_Resultado->clear();
@@ -138,7 +107,7 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int Defau
         return {};
     if (ResultField < 1 || ResultField > cdsMain.campos())
         throw Erro(QStringLiteral("Índice de campo fora dos limites (%1)").arg(ResultField - 1));
-    const QModelIndex atual = DBGrid1->currentIndex();
+    const QModelIndex atual = ui->DBGrid1->currentIndex();
     if (cdsMain.linhas() == 0 || !atual.isValid())
         return {};
     const QVariant valor = cdsMain.valor(atual.row(), ResultField - 1);
@@ -148,7 +117,7 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int Defau
 void TF_PesquisaGlobal7::showEvent(QShowEvent* evento) {
     DialogoPesquisa::showEvent(evento);
     // Laid out now: the columns take the window's width as the person left it.
-    ajustarColunas(*DBGrid1);
+    ajustarColunas(*ui->DBGrid1);
     executarProtegido([this] { FormShow(); });
 }
 
@@ -157,7 +126,7 @@ void TF_PesquisaGlobal7::FormShow() {
         Word_Search->setFocus();
         Word_Search->selectAll();
     } else {
-        DBGrid1->setFocus();
+        ui->DBGrid1->setFocus();
     }
 }
 
@@ -170,20 +139,20 @@ void TF_PesquisaGlobal7::reabrir() {
 
 void TF_PesquisaGlobal7::cdsMainAfterOpen() {
     for (int i = 0; i < cdsMain.campos(); ++i)
-        DBGrid1->setColumnHidden(i, maiusculasBanco(cdsMain.nomesCampos().at(i)) ==
-                                        QLatin1String("ROWID"));
+        ui->DBGrid1->setColumnHidden(i, maiusculasBanco(cdsMain.nomesCampos().at(i)) ==
+                                            QLatin1String("ROWID"));
 }
 
 void TF_PesquisaGlobal7::irParaPrimeiraLinha() {
     if (cdsMain.linhas() == 0)
         return;
     for (int i = 0; i < cdsMain.campos(); ++i) {
-        if (!DBGrid1->isColumnHidden(i)) {
-            DBGrid1->setCurrentIndex(cdsMain.index(0, i));
+        if (!ui->DBGrid1->isColumnHidden(i)) {
+            ui->DBGrid1->setCurrentIndex(cdsMain.index(0, i));
             return;
         }
     }
-    DBGrid1->setCurrentIndex(cdsMain.index(0, 0));
+    ui->DBGrid1->setCurrentIndex(cdsMain.index(0, 0));
 }
 
 void TF_PesquisaGlobal7::B_LocalizaClick() {
@@ -193,7 +162,7 @@ void TF_PesquisaGlobal7::B_LocalizaClick() {
                                               Global_Library()->DBXConnection().dialeto()));
         reabrir();
     }
-    ajustarColunas(*DBGrid1);
+    ajustarColunas(*ui->DBGrid1);
     mostrarResultado(cdsMain.linhas());
     concluirBusca(cdsMain.linhas(), true);
 }
@@ -205,7 +174,7 @@ void TF_PesquisaGlobal7::DBGrid1TitleClick(int coluna) {
     // A second click on the same title sorts the other way; the arrow shows which.
     descendente_ = coluna == colunaOrdem_ && !descendente_;
     colunaOrdem_ = coluna;
-    QHeaderView* titulos = DBGrid1->horizontalHeader();
+    QHeaderView* titulos = ui->DBGrid1->horizontalHeader();
     QList<int> larguras;
     for (int c = 0; c < titulos->count(); ++c)
         larguras.append(titulos->sectionSize(c));

@@ -17,7 +17,11 @@
 #include <QHash>
 #include <QVariant>
 
-class QTableView;
+#include <memory>
+
+namespace Ui {
+class F_PesquisaGlobal7;
+}
 
 namespace pe {
 
@@ -25,6 +29,7 @@ class TF_PesquisaGlobal7 : public DialogoPesquisa {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal7(QWidget* parent);
+    ~TF_PesquisaGlobal7() override;
 
     // Runs `SQL` wrapped as an inline view and shows its rows modally. On confirmation returns
     // the value of field ResultField (from 1, ROWID counted) of the current row, null for a null
@@ -50,7 +55,7 @@ private:
     int colunaOrdem_ = -1; // the column the last title click sorted by, in this call
     bool descendente_ = false;
     QHash<QString, TipoCampo> tipos_; // of the fields of the call's first run
-    QTableView* DBGrid1 = nullptr;
+    std::unique_ptr<Ui::F_PesquisaGlobal7> ui;
 };
 
 // The module's instance (null before load and after LibExit).

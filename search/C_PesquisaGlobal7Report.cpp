@@ -1,25 +1,24 @@
 #include "search/C_PesquisaGlobal7Report.h"
 
+#include "ui_C_PesquisaGlobal7Report.h"
+
 #include "framework/Erros.h"
 #include "session/Consulta.h"
 #include "session/Global_Library.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QRadioButton>
 #include <QScopeGuard>
 #include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
-#include <QVBoxLayout>
+
+#include <utility>
 
 namespace pe {
 
@@ -29,13 +28,6 @@ TF_PesquisaGlobal7Report* instanciaReport = nullptr;
 
 Conexao& sessao() {
     return Global_Library()->DBXConnection();
-}
-
-QFrame* criarPainel(QWidget* pai, const char* nome) {
-    auto* painel = new QFrame(pai);
-    painel->setObjectName(QLatin1String(nome));
-    painel->setFrameShape(QFrame::NoFrame);
-    return painel;
 }
 
 // The tick column's width, and the least width of the first shown column.
@@ -51,123 +43,45 @@ void definirF_PesquisaGlobal7Report(TF_PesquisaGlobal7Report* instancia) {
     instanciaReport = instancia;
 }
 
-TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* parent) : DialogoPesquisa(parent) {
-    setObjectName(QStringLiteral("F_PesquisaGlobal7Report"));
-    resize(526, 380);
-
-    Panel1->setFixedHeight(57);
-    Panel3 = criarPainel(Panel1, "Panel3");
-    Panel3->setFixedWidth(87);
-    auto* opcoes = new QVBoxLayout(Panel3);
-    opcoes->setContentsMargins(2, 2, 2, 2);
-    opcoes->setSpacing(0);
-    opcoes->addWidget(RadioMaiuscula);
-    opcoes->addWidget(RadioMinuscula);
-    opcoes->addWidget(RadioIdentico);
-
-    Panel4 = criarPainel(Panel1, "Panel4");
-    Panel5 = criarPainel(Panel4, "Panel5");
-    Panel5->setFixedHeight(35);
-    auto* campos = new QHBoxLayout(Panel5);
-    campos->setContentsMargins(8, 4, 8, 4);
-    campos->addWidget(ComboBox1);
-    campos->addWidget(ComboBox2);
-    campos->addWidget(Word_Search);
-    campos->addStretch();
-    pnlAtivo = criarPainel(Panel4, "pnlAtivo");
-    chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
-    chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
-    chkAtivos->setChecked(true);
-    chkInativos = new QCheckBox(QStringLiteral("Inativos"), pnlAtivo);
-    chkInativos->setObjectName(QStringLiteral("chkInativos"));
-    auto* situacoes = new QHBoxLayout(pnlAtivo);
-    situacoes->setContentsMargins(8, 0, 8, 0);
-    situacoes->addWidget(chkAtivos);
-    situacoes->addWidget(chkInativos);
-    situacoes->addStretch();
-    auto* pilha = new QVBoxLayout(Panel4);
-    pilha->setContentsMargins(0, 0, 0, 0);
-    pilha->setSpacing(0);
-    pilha->addWidget(Panel5);
-    pilha->addWidget(pnlAtivo);
-    auto* barra = new QHBoxLayout(Panel1);
-    barra->setContentsMargins(0, 0, 0, 0);
-    barra->addWidget(Panel4);
-    barra->addWidget(Panel3);
+TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* parent)
+    : DialogoPesquisa(parent), ui(std::make_unique<Ui::F_PesquisaGlobal7Report>()) {
+    ui->setupUi(this);
 
     ordenacao_ = new QSortFilterProxyModel(this);
     ordenacao_->setSourceModel(&grade_);
     // By the values themselves: numbers as numbers, dates as dates, not by their texts.
     ordenacao_->setSortRole(Qt::EditRole);
-    cxGrid1 = new QTableView(this);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setModel(ordenacao_);
-    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Tab leaves the grid for the next control.
-    cxGrid1->setTabKeyNavigation(false);
-    cxGrid1->setWordWrap(false);
-    cxGrid1->verticalHeader()->hide();
-    cxGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    cxGrid1->verticalHeader()->setDefaultSectionSize(18);
-    cxGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    cxGrid1->setSortingEnabled(true);
-    cxGrid1->horizontalHeader()->setMinimumSectionSize(20);
-    QPalette selecao = cxGrid1->palette();
-    for (const auto grupo : {QPalette::Active, QPalette::Inactive}) {
-        selecao.setColor(grupo, QPalette::Highlight, QColor(10, 36, 106));
-        selecao.setColor(grupo, QPalette::HighlightedText, Qt::white);
-    }
-    cxGrid1->setPalette(selecao);
+    QTableView* grade = ui->cxGrid1;
+    grade->setModel(ordenacao_);
+    grade->verticalHeader()->hide();
+    grade->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grade->verticalHeader()->setDefaultSectionSize(18);
+    grade->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    grade->setSortingEnabled(true);
+    grade->horizontalHeader()->setMinimumSectionSize(20);
 
-    pnlMultiplasSelecao = criarPainel(this, "pnlMultiplasSelecao");
-    pnlMultiplasSelecao->setFixedHeight(25);
-    const auto criarBotao = [this](const char* nome, const QString& dica,
-                                   QStyle::StandardPixmap imagem) {
-        auto* botao = new QToolButton(pnlMultiplasSelecao);
-        botao->setObjectName(QLatin1String(nome));
-        botao->setToolTip(dica);
+    const QList<std::pair<QToolButton*, QStyle::StandardPixmap>> imagens{
+        {ui->b_SelecionarTodos, QStyle::SP_DialogYesButton},
+        {ui->b_DesmarcarTodos, QStyle::SP_DialogNoButton},
+        {ui->b_InverterSelecao, QStyle::SP_BrowserReload}};
+    for (const auto& [botao, imagem] : imagens)
         botao->setIcon(style()->standardIcon(imagem));
-        botao->setAutoRaise(true);
-        botao->setFixedSize(28, 27);
-        return botao;
-    };
-    b_SelecionarTodos = criarBotao("b_SelecionarTodos", QStringLiteral("Selecionar Todos"),
-                                   QStyle::SP_DialogYesButton);
-    b_DesmarcarTodos = criarBotao("b_DesmarcarTodos", QStringLiteral("Desmarcar Todos"),
-                                  QStyle::SP_DialogNoButton);
-    b_InverterSelecao = criarBotao("b_InverterSelecao", QStringLiteral("Inverter Seleção"),
-                                   QStyle::SP_BrowserReload);
-    auto* botoes = new QHBoxLayout(pnlMultiplasSelecao);
-    botoes->setContentsMargins(2, 0, 2, 0);
-    botoes->setSpacing(0);
-    botoes->addWidget(b_SelecionarTodos);
-    botoes->addWidget(b_DesmarcarTodos);
-    botoes->addWidget(b_InverterSelecao);
-    botoes->addStretch();
 
-    auto* janela = new QVBoxLayout(this);
-    janela->setContentsMargins(0, 0, 0, 0);
-    janela->setSpacing(0);
-    janela->addWidget(criarBarraFerramentas());
-    janela->addWidget(Panel1);
-    janela->addWidget(cxGrid1);
-    janela->addWidget(pnlMultiplasSelecao);
-
-    connect(chkAtivos, &QCheckBox::toggled, this, protegido([this] { chkAtivosClick(); }));
-    connect(chkInativos, &QCheckBox::toggled, this, protegido([this] { chkInativosClick(); }));
-    connect(cxGrid1, &QAbstractItemView::doubleClicked, this,
+    connect(ui->chkAtivos, &QCheckBox::toggled, this, protegido([this] { chkAtivosClick(); }));
+    connect(ui->chkInativos, &QCheckBox::toggled, this, protegido([this] { chkInativosClick(); }));
+    connect(grade, &QAbstractItemView::doubleClicked, this,
             protegido([this] { cxGrid1DBTableView1DblClick(); }));
-    connect(b_SelecionarTodos, &QToolButton::clicked, this,
+    connect(ui->b_SelecionarTodos, &QToolButton::clicked, this,
             protegido([this] { b_SelecionarTodosClick(); }));
-    connect(b_DesmarcarTodos, &QToolButton::clicked, this,
+    connect(ui->b_DesmarcarTodos, &QToolButton::clicked, this,
             protegido([this] { b_DesmarcarTodosClick(); }));
-    connect(b_InverterSelecao, &QToolButton::clicked, this,
+    connect(ui->b_InverterSelecao, &QToolButton::clicked, this,
             protegido([this] { b_InverterSelecaoClick(); }));
-    ligarAtalhos(cxGrid1);
+    adotarControles(*ui, grade);
     LimparParametros();
 }
+
+TF_PesquisaGlobal7Report::~TF_PesquisaGlobal7Report() = default;
 
 void TF_PesquisaGlobal7Report::LimparParametros() {
     parametrosPesquisa = TParametrosPesquisa{};
@@ -202,17 +116,17 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
     }
     try {
         const bool multipla = parametrosPesquisa.utilizaMultiplasSelecao;
-        pnlMultiplasSelecao->setVisible(multipla);
-        cxGrid1->setColumnHidden(ModeloGradeReport::colunaSelecao, !multipla);
+        ui->pnlMultiplasSelecao->setVisible(multipla);
+        ui->cxGrid1->setColumnHidden(ModeloGradeReport::colunaSelecao, !multipla);
         if (nomeCampoAtivo.isEmpty() &&
             maiusculasBanco(parametrosPesquisa.Sql).contains(QLatin1String("ATIVO")))
             nomeCampoAtivo = QStringLiteral("ATIVO");
         const bool comSituacao = !nomeCampoAtivo.isEmpty();
-        pnlAtivo->setVisible(comSituacao);
+        ui->pnlAtivo->setVisible(comSituacao);
         grade_.desvincularTodas();
         marcadas_.clear();
         L_Resultado->clear();
-        cxGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        ui->cxGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 
         // Only the field list is needed here: the first search, run on show, brings the rows.
         AbrirConsultaBase(false);
@@ -226,7 +140,7 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
         for (int coluna = 0; coluna < PlanoGradeReport::colunas; ++coluna) {
             if (plano.campos.at(coluna) >= 0)
                 grade_.vincular(coluna, plano.campos.at(coluna));
-            cxGrid1->setColumnHidden(coluna, !plano.visiveis.at(coluna));
+            ui->cxGrid1->setColumnHidden(coluna, !plano.visiveis.at(coluna));
         }
         if (multipla)
             grade_.definirTitulo(ModeloGradeReport::colunaSelecao, QString());
@@ -283,7 +197,7 @@ void TF_PesquisaGlobal7Report::showEvent(QShowEvent* evento) {
 }
 
 bool TF_PesquisaGlobal7Report::eventFilter(QObject* alvo, QEvent* evento) {
-    if (alvo == cxGrid1 && evento->type() == QEvent::KeyPress &&
+    if (alvo == ui->cxGrid1 && evento->type() == QEvent::KeyPress &&
         parametrosPesquisa.utilizaMultiplasSelecao) {
         const auto* tecla = static_cast<QKeyEvent*>(evento);
         if (tecla->key() == Qt::Key_Space && tecla->modifiers() == Qt::NoModifier) {
@@ -302,8 +216,8 @@ bool TF_PesquisaGlobal7Report::eventFilter(QObject* alvo, QEvent* evento) {
 
 void TF_PesquisaGlobal7Report::FormShow() {
     vAtualizandoCheck = false;
-    chkAtivos->setChecked(true);
-    chkInativos->setChecked(false);
+    ui->chkAtivos->setChecked(true);
+    ui->chkInativos->setChecked(false);
     Word_Search->setFocus();
     Word_Search->selectAll();
     // The modal loop has not started yet: a single row found here cannot close the dialog.
@@ -315,8 +229,8 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick() {
 }
 
 void TF_PesquisaGlobal7Report::buscar(bool confirmar) {
-    const bool comSituacao = !pnlAtivo->isHidden();
-    if (comSituacao && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
+    const bool comSituacao = !ui->pnlAtivo->isHidden();
+    if (comSituacao && !ui->chkAtivos->isChecked() && !ui->chkInativos->isChecked()) {
         QMessageBox::information(
             this, QString(),
             QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
@@ -347,9 +261,9 @@ void TF_PesquisaGlobal7Report::buscar(bool confirmar) {
             if (!camposBase_.contains(nome, Qt::CaseInsensitive))
                 throw ErroBanco(QStringLiteral("no such column: %1").arg(nome));
             const QString coluna = identificadorSql(maiusculasBanco(nome));
-            if (chkAtivos->isChecked() && !chkInativos->isChecked())
+            if (ui->chkAtivos->isChecked() && !ui->chkInativos->isChecked())
                 query.acrescentar(QStringLiteral(" AND ") + coluna + QStringLiteral(" = 1 "));
-            else if (!chkAtivos->isChecked() && chkInativos->isChecked())
+            else if (!ui->chkAtivos->isChecked() && ui->chkInativos->isChecked())
                 query.acrescentar(QStringLiteral(" AND ") + coluna + QStringLiteral(" = 0 "));
             else
                 query.acrescentar(QString());
@@ -364,7 +278,7 @@ void TF_PesquisaGlobal7Report::buscar(bool confirmar) {
     }
     mostrarResultado(cdsMain.linhas());
     // Every search fits the columns to the rows it brought.
-    ajustarColunas(*cxGrid1, {{ModeloGradeReport::colunaSelecao, larguraSelecao}},
+    ajustarColunas(*ui->cxGrid1, {{ModeloGradeReport::colunaSelecao, larguraSelecao}},
                    {{ModeloGradeReport::colunaSelecao + 1, larguraMinimaPrimeira}});
     irParaPrimeiraLinha();
     if (!vAtualizandoCheck)
@@ -382,7 +296,7 @@ void TF_PesquisaGlobal7Report::chkInativosClick() {
 }
 
 int TF_PesquisaGlobal7Report::linhaAtual() const {
-    const QModelIndex atual = cxGrid1->currentIndex();
+    const QModelIndex atual = ui->cxGrid1->currentIndex();
     return atual.isValid() ? ordenacao_->mapToSource(atual).row() : -1;
 }
 
@@ -405,8 +319,8 @@ void TF_PesquisaGlobal7Report::irParaPrimeiraLinha() {
     if (ordenacao_->rowCount() == 0)
         return;
     for (int coluna = 0; coluna < ModeloGradeReport::colunas; ++coluna) {
-        if (!cxGrid1->isColumnHidden(coluna)) {
-            cxGrid1->setCurrentIndex(ordenacao_->index(0, coluna));
+        if (!ui->cxGrid1->isColumnHidden(coluna)) {
+            ui->cxGrid1->setCurrentIndex(ordenacao_->index(0, coluna));
             return;
         }
     }
@@ -434,8 +348,8 @@ template <typename Novo> void TF_PesquisaGlobal7Report::marcarLinhas(Novo novo) 
         cdsMain.definirValor(linha, sel, novo(cdsMain.valor(linha, sel).toInt()));
     if (marcador >= 0) {
         const QModelIndex volta =
-            ordenacao_->mapFromSource(grade_.index(marcador, cxGrid1->currentIndex().column()));
-        cxGrid1->setCurrentIndex(volta);
+            ordenacao_->mapFromSource(grade_.index(marcador, ui->cxGrid1->currentIndex().column()));
+        ui->cxGrid1->setCurrentIndex(volta);
     }
 }
 

@@ -17,11 +17,14 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
-class QCheckBox;
 class QSortFilterProxyModel;
-class QTableView;
+
+namespace Ui {
+class F_PesquisaGlobal7Report;
+}
 
 namespace pe {
 
@@ -39,6 +42,7 @@ class TF_PesquisaGlobal7Report : public DialogoPesquisa {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal7Report(QWidget* parent);
+    ~TF_PesquisaGlobal7Report() override;
 
     // Shows the rows of parametrosPesquisa.Sql modally. On confirmation, the texts of column
     // ResultField (from 0, SEL not counted) of the current row, or in multi-selection of every
@@ -88,17 +92,7 @@ private:
     QStringList camposBase_;     // the fields of the bare statement of the current call
     QList<TipoCampo> tiposBase_; // and what they hold
 
-    QTableView* cxGrid1 = nullptr; // result grid
-    QFrame* Panel3 = nullptr;      // search options
-    QFrame* Panel4 = nullptr;      // search fields and active filter
-    QFrame* Panel5 = nullptr;      // search fields
-    QFrame* pnlAtivo = nullptr;
-    QCheckBox* chkAtivos = nullptr;
-    QCheckBox* chkInativos = nullptr;
-    QFrame* pnlMultiplasSelecao = nullptr;
-    QToolButton* b_SelecionarTodos = nullptr;
-    QToolButton* b_DesmarcarTodos = nullptr;
-    QToolButton* b_InverterSelecao = nullptr;
+    std::unique_ptr<Ui::F_PesquisaGlobal7Report> ui;
 };
 
 // The module's instance (null before load and after LibExit).

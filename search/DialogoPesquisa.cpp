@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,7 +19,6 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
@@ -28,33 +26,6 @@
 namespace pe {
 
 namespace {
-
-QToolButton* criarBotao(QWidget* pai, const char* nome, const QString& texto) {
-    auto* botao = new QToolButton(pai);
-    botao->setObjectName(QLatin1String(nome));
-    botao->setText(texto);
-    botao->setAutoRaise(true);
-    botao->setFixedSize(65, 26);
-    estiloBotaoMarinho(botao);
-    return botao;
-}
-
-QFrame* criarPainel(QWidget* pai, const char* nome) {
-    auto* painel = new QFrame(pai);
-    painel->setObjectName(QLatin1String(nome));
-    painel->setFrameShape(QFrame::NoFrame);
-    return painel;
-}
-
-QAction* criarItem(QMenu* menu, const char* nome, const QString& texto, const QKeySequence& tecla) {
-    auto* item = menu->addAction(texto);
-    item->setObjectName(QLatin1String(nome));
-    item->setShortcut(tecla);
-    // The window matches keys itself (focused control's menu first, then its parents'); Qt's own
-    // shortcut map only sees the item while its menu is open.
-    item->setShortcutContext(Qt::WidgetShortcut);
-    return item;
-}
 
 // The width the grid's columns have without scrolling sideways: inside the frame, beside the row
 // indicator and, when the rows are taller than the grid, the vertical scroll bar.
@@ -87,120 +58,52 @@ CursorEspera::~CursorEspera() {
 }
 
 DialogoPesquisa::DialogoPesquisa(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    // "MS Sans Serif" does not exist here; Liberation Sans stands in, as in the other windows.
+    // "MS Sans Serif" does not exist here; Liberation Sans stands in, as in the other windows. In
+    // pixels, which a form cannot give: the dialog's controls take it from here.
     QFont fonte(QStringLiteral("Liberation Sans"));
     fonte.setPixelSize(11);
     setFont(fonte);
+}
 
-    Panel1 = criarPainel(this, "Panel1");
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setFixedWidth(145);
-    ComboBox2 = new QComboBox(this);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setFixedWidth(81);
-    ComboBox2->addItems(operadoresPesquisa());
-    Word_Search = new QLineEdit(this);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    Word_Search->setFixedWidth(196);
-    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
-
-    QFont fonteOpcao = fonte;
+void DialogoPesquisa::ligarControles(QToolBar& barra, const QWidget& divisor, QToolButton& tabela,
+                                     QAbstractItemView* grade) {
+    QFont fonteOpcao = font();
     fonteOpcao.setPixelSize(9);
     fonteOpcao.setBold(true);
-    const auto criarOpcao = [&](const char* nome, const QString& texto) {
-        auto* opcao = new QRadioButton(texto, this);
-        opcao->setObjectName(QLatin1String(nome));
+    for (QRadioButton* opcao : {RadioMaiuscula, RadioMinuscula, RadioIdentico})
         opcao->setFont(fonteOpcao);
-        return opcao;
+    for (QToolButton* botao : {B_OK, B_Cancela, B_Localiza, &tabela})
+        estiloBotaoMarinho(botao);
+    ComboBox2->addItems(operadoresPesquisa());
+    L_Resultado->setContentsMargins(8, 0, 0, 0);
+    // A tool bar shows and hides its widgets through their actions. Its divider is an action
+    // too, which a form would only place after every widget.
+    const auto acaoDe = [&barra](const QWidget* controle) {
+        const auto acoes = barra.actions();
+        const auto achada = std::find_if(acoes.cbegin(), acoes.cend(), [&](QAction* acao) {
+            return barra.widgetForAction(acao) == controle;
+        });
+        return achada == acoes.cend() ? nullptr : *achada;
     };
-    RadioMaiuscula = criarOpcao("RadioMaiuscula", QStringLiteral("&Maiúsculas"));
-    RadioMinuscula = criarOpcao("RadioMinuscula", QStringLiteral("Mi&núsculas"));
-    RadioIdentico = criarOpcao("RadioIdentico", QStringLiteral("&Idêntico"));
-    RadioMaiuscula->setChecked(true);
+    barra.insertSeparator(acaoDe(&divisor))->setObjectName(QStringLiteral("ToolButton2"));
+    acaoLocaliza_ = acaoDe(B_Localiza);
+    acaoDe(&tabela)->setVisible(false);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 =
-        criarItem(PopupMenu1, "Pesquisar1", QStringLiteral("&Localizar"), QKeySequence(Qt::Key_F3));
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    OK1 = criarItem(PopupMenu1, "OK1", QStringLiteral("OK"), QKeySequence(Qt::Key_Enter));
-    Cancela1 =
-        criarItem(PopupMenu1, "Cancela1", QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape));
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = criarItem(PopupMenu2, "Localizar1", QStringLiteral("Localizar"),
-                           QKeySequence(Qt::Key_Enter));
-
+    connect(B_OK, &QToolButton::clicked, this, protegido([this] { B_OKClick(); }));
+    connect(B_Cancela, &QToolButton::clicked, this, protegido([this] { B_CancelaClick(); }));
+    connect(B_Localiza, &QToolButton::clicked, this, protegido([this] { B_LocalizaClick(); }));
     connect(Pesquisar1, &QAction::triggered, this, protegido([this] { Pesquisar1Click(); }));
     connect(OK1, &QAction::triggered, this, protegido([this] { OK1Click(); }));
     connect(Cancela1, &QAction::triggered, this, protegido([this] { Cancela1Click(); }));
     connect(Localizar1, &QAction::triggered, this, protegido([this] { Localizar1Click(); }));
     connect(Word_Search, &QLineEdit::textChanged, this, protegido([this] { Word_SearchChange(); }));
+    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Word_Search, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& ponto) { PopupMenu2->popup(Word_Search->mapToGlobal(ponto)); });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& ponto) { PopupMenu1->popup(mapToGlobal(ponto)); });
-}
 
-QFrame* DialogoPesquisa::criarBarraFerramentas() {
-    Panel_ToolBar = criarPainel(this, "Panel_ToolBar");
-    Panel_ToolBar->setFixedHeight(37);
-    Panel_ToolBar->setAutoFillBackground(true);
-    QPalette branco = Panel_ToolBar->palette();
-    branco.setColor(QPalette::Window, Qt::white);
-    Panel_ToolBar->setPalette(branco);
-
-    Panel_TopToolBar = criarPainel(Panel_ToolBar, "Panel_TopToolBar");
-    Panel_TopToolBar->setFixedHeight(5);
-    ToolBar2 = new QToolBar(Panel_ToolBar);
-    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-    ToolBar2->setFixedHeight(30);
-    B_OK = criarBotao(ToolBar2, "B_OK", QStringLiteral("&OK"));
-    B_Cancela = criarBotao(ToolBar2, "B_Cancela", QStringLiteral("&Cancela"));
-    B_Localiza = criarBotao(ToolBar2, "B_Localiza", QStringLiteral("&Localizar"));
-    B_Localiza->setEnabled(false);
-    B_Tabela = criarBotao(ToolBar2, "B_Tabela", QStringLiteral("&Tabela"));
-    Panel2 = criarPainel(ToolBar2, "Panel2");
-    Panel2->setFrameShape(QFrame::VLine);
-    Panel2->setFixedWidth(1);
-    ToolBar2->addWidget(B_OK);
-    ToolBar2->addWidget(B_Cancela);
-    ToolBar2->addSeparator()->setObjectName(QStringLiteral("ToolButton2"));
-    ToolBar2->addWidget(Panel2);
-    acaoLocaliza_ = ToolBar2->addWidget(B_Localiza);
-    ToolBar2->addWidget(B_Tabela)->setVisible(false);
-    L_Resultado = new QLabel(ToolBar2);
-    L_Resultado->setObjectName(QStringLiteral("L_Resultado"));
-    L_Resultado->setContentsMargins(8, 0, 0, 0);
-    QPalette vermelho = L_Resultado->palette();
-    vermelho.setColor(QPalette::WindowText, QColor(128, 0, 0));
-    L_Resultado->setPalette(vermelho);
-    ToolBar2->addWidget(L_Resultado);
-    Bevel_Panel = criarPainel(Panel_ToolBar, "Bevel_Panel");
-    Bevel_Panel->setFrameShape(QFrame::HLine);
-    Bevel_Panel->setFixedHeight(3);
-
-    auto* coluna = new QVBoxLayout(Panel_ToolBar);
-    coluna->setContentsMargins(0, 0, 0, 0);
-    coluna->setSpacing(0);
-    coluna->addWidget(Panel_TopToolBar);
-    coluna->addWidget(ToolBar2);
-    coluna->addWidget(Bevel_Panel);
-
-    connect(B_OK, &QToolButton::clicked, this, protegido([this] { B_OKClick(); }));
-    connect(B_Cancela, &QToolButton::clicked, this, protegido([this] { B_CancelaClick(); }));
-    connect(B_Localiza, &QToolButton::clicked, this, protegido([this] { B_LocalizaClick(); }));
-    return Panel_ToolBar;
-}
-
-void DialogoPesquisa::mostrarLocalizar(bool visivel) {
-    acaoLocaliza_->setVisible(visivel);
-}
-
-void DialogoPesquisa::ligarAtalhos(QAbstractItemView* grade) {
     grade_ = grade;
     menus_.insert(this, PopupMenu1);
     menus_.insert(grade, PopupMenu1);
@@ -218,6 +121,10 @@ void DialogoPesquisa::ligarAtalhos(QAbstractItemView* grade) {
         else
             filho->installEventFilter(this);
     }
+}
+
+void DialogoPesquisa::mostrarLocalizar(bool visivel) {
+    acaoLocaliza_->setVisible(visivel);
 }
 
 bool DialogoPesquisa::eventFilter(QObject* alvo, QEvent* evento) {

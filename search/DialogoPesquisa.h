@@ -1,7 +1,8 @@
 #pragma once
-// What the two search dialogs share: the tool strip (OK, Cancela, Localizar), the search bar
-// (field, operator, text, case option), both context menus and the way a key finds its menu,
-// the hourglass cursor and the row count that ends a search.
+// What the two search dialogs share: the behaviour of the tool strip (OK, Cancela, Localizar),
+// the search bar (field, operator, text, case option) and both context menus, which each
+// dialog's form lays out under the same names; the way a key finds its menu, the hourglass
+// cursor and the row count that ends a search.
 
 #include "search/ComandoPesquisa.h"
 #include "search/PlanoColunas.h"
@@ -46,13 +47,31 @@ public:
     QWidget* TableForm = nullptr;
 
 protected:
-    // Builds the tool strip; the dialogs place it and the search bar controls themselves.
-    QFrame* criarBarraFerramentas();
+    // Takes the controls both forms give under the same names (tool strip, search bar, context
+    // menus) and wires them: after it, Enter, Esc and F3 go through the context menus and every
+    // menu takes the window's font. Called once the form's tree is complete.
+    template <typename Forma> void adotarControles(const Forma& forma, QAbstractItemView* grade) {
+        B_OK = forma.B_OK;
+        B_Cancela = forma.B_Cancela;
+        B_Localiza = forma.B_Localiza;
+        L_Resultado = forma.L_Resultado;
+        Panel1 = forma.Panel1;
+        ComboBox1 = forma.ComboBox1;
+        ComboBox2 = forma.ComboBox2;
+        Word_Search = forma.Word_Search;
+        RadioMaiuscula = forma.RadioMaiuscula;
+        RadioMinuscula = forma.RadioMinuscula;
+        RadioIdentico = forma.RadioIdentico;
+        PopupMenu1 = forma.PopupMenu1;
+        Pesquisar1 = forma.Pesquisar1;
+        OK1 = forma.OK1;
+        Cancela1 = forma.Cancela1;
+        PopupMenu2 = forma.PopupMenu2;
+        Localizar1 = forma.Localizar1;
+        ligarControles(*forma.ToolBar2, *forma.Panel2, *forma.B_Tabela, grade);
+    }
     // Shows or hides the Localizar button (a tool bar shows its widgets through their actions).
     void mostrarLocalizar(bool visivel);
-    // After the window's tree is complete: Enter, Esc and F3 go through the context menus, and
-    // every menu takes the window's font.
-    void ligarAtalhos(QAbstractItemView* grade);
 
     // Says beside the buttons when a search found nothing; a search that finds rows clears it.
     void mostrarResultado(int linhas);
@@ -87,15 +106,9 @@ protected:
 
     ComandoPesquisa query;
 
-    QFrame* Panel_ToolBar = nullptr;
-    QFrame* Panel_TopToolBar = nullptr;
-    QToolBar* ToolBar2 = nullptr;
-    QFrame* Bevel_Panel = nullptr;
     QToolButton* B_OK = nullptr;
     QToolButton* B_Cancela = nullptr;
-    QFrame* Panel2 = nullptr; // separator in the tool bar
     QToolButton* B_Localiza = nullptr;
-    QToolButton* B_Tabela = nullptr;
     QLabel* L_Resultado = nullptr;  // "Nenhum registro encontrado." after an empty search
     QFrame* Panel1 = nullptr;       // search fields
     QComboBox* ComboBox1 = nullptr; // field to search
@@ -112,6 +125,10 @@ protected:
     QAction* Localizar1 = nullptr;
 
 private:
+    // The tool bar's divider goes before `divisor`; `tabela` stays hidden.
+    void ligarControles(QToolBar& barra, const QWidget& divisor, QToolButton& tabela,
+                        QAbstractItemView* grade);
+
     QAbstractItemView* grade_ = nullptr;
     QAction* acaoLocaliza_ = nullptr;
     bool centralizado_ = false;
