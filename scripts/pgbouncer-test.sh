@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A PgBouncer in transaction mode in front of a throwaway cluster (scripts/pg-test-cluster.sh),
 # with a server pool smaller than the clients the tests run. Logins go through to the server's
-# own SCRAM verifiers (auth_query as the cluster's superuser). Loopback only.
+# own SCRAM verifiers (auth_query as the cluster's superuser). Every server session is reset
+# after every transaction (DISCARD ALL), so that nothing a client leaves in one can help its next
+# transaction, whichever server connection that gets. Loopback only.
 # Usage: scripts/pgbouncer-test.sh start PRIMARY_DIR DIR [POOL]   (prints the superuser URI)
 #        scripts/pgbouncer-test.sh stop DIR
 set -euo pipefail
@@ -26,6 +28,8 @@ listen_addr = 127.0.0.1
 listen_port = $porta
 unix_socket_dir =
 pool_mode = transaction
+server_reset_query = DISCARD ALL
+server_reset_query_always = 1
 default_pool_size = $pool
 max_client_conn = 200
 auth_type = scram-sha-256

@@ -7,9 +7,11 @@
 #include "session/Lookups.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QImage>
 #include <QLocale>
+#include <QMessageAuthenticationCode>
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using pe::Consulta;
 using pe::Dialeto;
@@ -109,8 +112,8 @@ private Q_SLOTS:
     void relogioEmOutroFuso();
     void relogioAbsurdo_data() { pe::teste::adicionarDialetos(); }
     void relogioAbsurdo();
-    void papelNaoSobreviveATransacao_data();
-    void papelNaoSobreviveATransacao();
+    void papelPedeARespostaDaTransacao_data();
+    void papelPedeARespostaDaTransacao();
     void caminhoDeBuscaSemPublic_data();
     void caminhoDeBuscaSemPublic();
 };
@@ -553,7 +556,8 @@ void TstSessao::credenciaisFechadasASessao() {
     pe::Conexao& c = s.global.DBXConnection();
     const QStringList proibidos =
         dialeto == Dialeto::Postgres
-            ? QStringList{"SELECT hash_senha FROM norva_seg.papel",
+            ? QStringList{"SELECT chave FROM norva_seg.papel",
+                          "SELECT valor FROM norva_seg.segredo",
                           "SELECT usuario FROM norva.permissao_empresa_usuario",
                           "SELECT numero FROM norva.clausula_in_dados"}
             : QStringList{
@@ -563,22 +567,6 @@ void TstSessao::credenciaisFechadasASessao() {
     for (const QString& sql : proibidos)
         QVERIFY_THROWS_EXCEPTION(pe::ErroBanco, umValor(c, sql));
 }
-
-namespace {
-
-// A plain connection of the login user of `banco`, outside the module.
-QSqlDatabase conexaoDoUsuario(const pe::teste::BancoTeste& banco, const QString& nome) {
-    const QUrl url(banco.servidor());
-    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", nome);
-    db.setHostName(url.host());
-    db.setPort(url.port());
-    db.setDatabaseName(url.path().mid(1));
-    db.setUserName(banco.usuario().toUpper());
-    db.setPassword(banco.senha());
-    return db;
-}
-
-} // namespace
 
 // The server clock is one clock, whatever time zone the session asked for.
 void TstSessao::relogioForaDoFusoDaSessao_data() {
@@ -681,53 +669,85 @@ void TstSessao::relogioAbsurdo() {
     QVERIFY2(erro.contains(esperado) && !erro.contains(u'\n'), qPrintable(erro));
 }
 
-// A login user who knows the role password and calls the server's activation directly, without
-// the rest of the role switch, has no role left once that transaction ends: a second session
-// of the same user cannot take it.
-void TstSessao::papelNaoSobreviveATransacao_data() {
-    QTest::addColumn<QStringList>("comandos");
-    QTest::newRow("comando isolado") << QStringList{"SELECT norva.ativar_papel(:senha)"};
-    QTest::newRow("transacao explicita")
-        << QStringList{"BEGIN", "SELECT norva.ativar_papel(:senha)", "COMMIT"};
-    QTest::newRow("sem o fim da troca")
-        << QStringList{"BEGIN", "SELECT norva.ativar_papel(:senha)",
-                       "SELECT set_config('role', 'norva_user', false)", "COMMIT"};
+// A member of the role who sets it without answering, in this very transaction, a challenge the
+// server handed out in it reads no ERP row: not with no answer, nor with the right answer to a
+// challenge of an earlier transaction or of another session (what a server log could show).
+void TstSessao::papelPedeARespostaDaTransacao_data() {
+    QTest::addColumn<QString>("desafio"); // whose challenge is answered
+    QTest::addColumn<int>("linhas");
+    QTest::newRow("sem resposta") << "nenhum" << 0;
+    QTest::newRow("desafio de uma transacao anterior") << "anterior" << 0;
+    QTest::newRow("desafio de outra sessao") << "outra sessao" << 0;
+    QTest::newRow("desafio desta transacao") << "esta" << 1;
 }
 
-void TstSessao::papelNaoSobreviveATransacao() {
-    QFETCH(QStringList, comandos);
+void TstSessao::papelPedeARespostaDaTransacao() {
+    QFETCH(QString, desafio);
+    QFETCH(int, linhas);
     PE_EXIGIR_DIALETO(Dialeto::Postgres);
     const pe::teste::BancoTeste banco(Dialeto::Postgres);
-    {
-        QSqlDatabase primeira = conexaoDoUsuario(banco, "tst_sessao_primeira");
-        QVERIFY2(primeira.open(), qPrintable(primeira.lastError().text()));
-        for (const QString& sql : comandos) {
-            QSqlQuery q(primeira);
-            bool ok = false;
-            if (sql.contains(":senha")) {
-                q.prepare(sql);
-                q.bindValue(":senha", banco.senhaPapel());
-                ok = q.exec();
-            } else {
-                ok = q.exec(sql);
-            }
-            QVERIFY2(ok, qPrintable(q.lastError().text()));
-        }
-        QSqlDatabase segunda = conexaoDoUsuario(banco, "tst_sessao_segunda");
-        QVERIFY2(segunda.open(), qPrintable(segunda.lastError().text()));
-        QSqlQuery membro(segunda);
-        QVERIFY(membro.exec("SELECT pg_has_role(session_user, 'norva_user', 'MEMBER')"));
-        QVERIFY(membro.next());
-        QCOMPARE(membro.value(0).toBool(), false);
-        QSqlQuery papel(segunda);
-        QVERIFY2(!papel.exec("SET ROLE norva_user"), "a second session took the role");
-        QSqlQuery tabela(segunda);
-        QVERIFY(!tabela.exec("SELECT count(*) FROM norva_fis.empresa"));
-        segunda.close();
-        primeira.close();
+    banco.executar("INSERT INTO norva_fis.empresa (codigo_empresa, razao_social) VALUES (12, 'X')");
+    const QUrl url(banco.servidor());
+    const QByteArray conninfo =
+        QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
+            .arg(url.host())
+            .arg(url.port())
+            .arg(url.path().mid(1), banco.usuario().toUpper(), banco.senha())
+            .toUtf8();
+    using Pg = std::unique_ptr<PGconn, decltype(&PQfinish)>;
+    const Pg sessao(PQconnectdb(conninfo.constData()), PQfinish);
+    const Pg outra(PQconnectdb(conninfo.constData()), PQfinish);
+    QCOMPARE(PQstatus(sessao.get()), CONNECTION_OK);
+    QCOMPARE(PQstatus(outra.get()), CONNECTION_OK);
+    using Resultado = std::unique_ptr<PGresult, decltype(&PQclear)>;
+    const auto executar = [](PGconn* pg, const char* sql, const QByteArrayList& valores = {}) {
+        std::vector<const char*> ponteiros;
+        for (const QByteArray& v : valores)
+            ponteiros.push_back(v.constData());
+        Resultado r(PQexecParams(pg, sql, static_cast<int>(ponteiros.size()), nullptr,
+                                 ponteiros.data(), nullptr, nullptr, 0),
+                    PQclear);
+        const ExecStatusType estado = PQresultStatus(r.get());
+        if (estado != PGRES_COMMAND_OK && estado != PGRES_TUPLES_OK)
+            throw pe::ErroBanco(QString::fromUtf8(sql) + QStringLiteral(": ") +
+                                QString::fromUtf8(PQerrorMessage(pg)).trimmed());
+        return r;
+    };
+    // The challenge and the answer the role password gives.
+    const auto desafioRespondido = [&](PGconn* pg) {
+        const Resultado r = executar(pg, "SELECT desafio, sal FROM norva.desafio()");
+        const QByteArray texto = PQgetvalue(r.get(), 0, 0);
+        const QByteArray chave = QMessageAuthenticationCode::hash(
+            PQgetvalue(r.get(), 0, 1), banco.senhaPapel().toUtf8(), QCryptographicHash::Sha256);
+        return QByteArrayList{
+            texto,
+            QMessageAuthenticationCode::hash(texto, chave, QCryptographicHash::Sha256).toHex()};
+    };
+    QByteArrayList resposta;
+    if (desafio == "anterior") {
+        executar(sessao.get(), "BEGIN");
+        resposta = desafioRespondido(sessao.get());
+        executar(sessao.get(), "COMMIT");
+    } else if (desafio == "outra sessao") {
+        executar(outra.get(), "BEGIN");
+        resposta = desafioRespondido(outra.get());
     }
-    QSqlDatabase::removeDatabase("tst_sessao_segunda");
-    QSqlDatabase::removeDatabase("tst_sessao_primeira");
+    executar(sessao.get(), "BEGIN");
+    if (desafio == "esta")
+        resposta = desafioRespondido(sessao.get());
+    if (!resposta.isEmpty()) {
+        const Resultado aceito =
+            executar(sessao.get(), "SELECT norva.iniciar_unidade($1, $2, 12)", resposta);
+        QCOMPARE(QByteArray(PQgetvalue(aceito.get(), 0, 0)), QByteArray(linhas ? "t" : "f"));
+    }
+    // Members take the role by themselves; only its rows stay closed.
+    executar(sessao.get(), "SET LOCAL ROLE norva_user");
+    const Resultado contagem = executar(sessao.get(), "SELECT count(*) FROM norva_fis.empresa");
+    QCOMPARE(QByteArray(PQgetvalue(contagem.get(), 0, 0)), QByteArray::number(linhas));
+    executar(sessao.get(), "COMMIT");
+    // Its rights come only with the role: the login user alone reads nothing at all.
+    const Resultado sem(PQexec(sessao.get(), "SELECT count(*) FROM norva_fis.empresa"), PQclear);
+    QCOMPARE(PQresultStatus(sem.get()), PGRES_FATAL_ERROR);
 }
 
 // A search_path without public, as hardening guides advise for a role or a database, still

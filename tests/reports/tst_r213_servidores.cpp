@@ -1,0 +1,258 @@
+// "preembarque r213 --json" where plant groups run PostgreSQL: on a streaming hot standby, with
+// read-only transactions by default, and through PgBouncer in transaction mode with a pool
+// smaller than the clients: each run prints the very sheet a direct run on the primary prints.
+// And the role password never reaches a server log that records every statement.
+
+#include "BancoTeste.h"
+#include "FixtureR213.h"
+#include "SessaoTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+#include <vector>
+
+using pe::Dialeto;
+using pe::teste::BancoTeste;
+
+namespace {
+
+struct Execucao {
+    int status = -1;
+    QByteArray saida; // the JSON written
+    QString erro;
+};
+
+// A standby or a pooler of the test cluster, started by its script, stopped when it ends.
+class ServidorAuxiliar {
+public:
+    ServidorAuxiliar(const QString& script, const QStringList& argumentos, const QString& pasta)
+        : script_(script), pasta_(pasta) {
+        QProcess p;
+        p.start(QStringLiteral("bash"), QStringList{script_, QStringLiteral("start")} + argumentos);
+        p.waitForFinished(180000);
+        const QString saida = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            qFatal("%s: %s", qPrintable(script_), p.readAllStandardError().constData());
+        porta_ = QUrl(saida).port();
+    }
+    ~ServidorAuxiliar() {
+        QProcess p;
+        p.start(QStringLiteral("bash"), {script_, QStringLiteral("stop"), pasta_});
+        p.waitForFinished(60000);
+    }
+    ServidorAuxiliar(const ServidorAuxiliar&) = delete;
+    ServidorAuxiliar& operator=(const ServidorAuxiliar&) = delete;
+    int porta() const { return porta_; }
+
+private:
+    QString script_, pasta_;
+    int porta_ = -1;
+};
+
+} // namespace
+
+class TstR213Servidores : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void mesmaFolha_data();
+    void mesmaFolha();
+    void senhaDoPapelForaDoLog();
+    void cleanupTestCase();
+
+private:
+    QString login(int porta, const QString& nome) const;
+    std::vector<Execucao> r213(const QString& login, int vezes) const;
+    void executarNoServidor(const QString& sql) const;
+
+    std::unique_ptr<BancoTeste> banco_;
+    QTemporaryDir pasta_;
+    QTemporaryDir servidores_; // open to the server's own user, who runs the standby and pooler
+    QProcessEnvironment ambiente_;
+    QString primario_; // the test cluster's folder
+    QByteArray direta_;
+    std::unique_ptr<ServidorAuxiliar> standby_, pooler_;
+};
+
+void TstR213Servidores::initTestCase() {
+    if (!pe::teste::postgresDisponivel())
+        QSKIP("PE_TEST_PG_URI is not set: PostgreSQL cases skipped");
+    // The cluster's own folder holds its log (scripts/test.sh) and its port.
+    primario_ = QFileInfo(qEnvironmentVariable("PE_TEST_PG_LOG")).path();
+    if (qEnvironmentVariableIsEmpty("PE_TEST_PG_LOG") ||
+        !QFileInfo::exists(primario_ + QStringLiteral("/porta")))
+        QSKIP("PE_TEST_PG_LOG does not name the log of a scripts/pg-test-cluster.sh cluster");
+    QVERIFY(pasta_.isValid() && servidores_.isValid());
+    QVERIFY(QFile::setPermissions(servidores_.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                          QFile::ExeOwner | QFile::ReadOther |
+                                                          QFile::ExeOther));
+    banco_ = std::make_unique<BancoTeste>(Dialeto::Postgres);
+    pe::teste::criarFixtureR213(*banco_);
+    banco_->concederEmpresa(1);
+    ambiente_ = QProcessEnvironment::systemEnvironment();
+    ambiente_.insert(QStringLiteral("PREEMBARQUE_CONFIG"), pasta_.filePath("sem-arquivo.ini"));
+    ambiente_.insert(QStringLiteral("PREEMBARQUE_ROLE_PASSWORD"), banco_->senhaPapel());
+    ambiente_.insert(QStringLiteral("XDG_RUNTIME_DIR"), pasta_.path());
+
+    const Execucao direta = r213(login(QUrl(banco_->servidor()).port(), "direto"), 1).front();
+    QVERIFY2(direta.status == 0, qPrintable(direta.erro));
+    QVERIFY2(direta.saida.contains("\"AGRUPAMENTO\": 100"), direta.saida.constData());
+    direta_ = direta.saida;
+
+    const QString scripts = QStringLiteral(PE_SCRIPTS);
+    standby_ = std::make_unique<ServidorAuxiliar>(
+        scripts + QStringLiteral("/pg-test-standby.sh"),
+        QStringList{primario_, servidores_.filePath("standby")}, servidores_.filePath("standby"));
+    pooler_ = std::make_unique<ServidorAuxiliar>(
+        scripts + QStringLiteral("/pgbouncer-test.sh"),
+        QStringList{primario_, servidores_.filePath("pooler"), QStringLiteral("3")},
+        servidores_.filePath("pooler"));
+}
+
+void TstR213Servidores::cleanupTestCase() {
+    pooler_.reset();
+    standby_.reset();
+    banco_.reset();
+}
+
+QString TstR213Servidores::login(int porta, const QString& nome) const {
+    QUrl servidor(banco_->servidor());
+    servidor.setPort(porta);
+    const QString caminho = pasta_.filePath(nome + QStringLiteral(".login"));
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        qFatal("%s", qPrintable(arquivo.errorString()));
+    arquivo.write(QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n"
+                                 "DEFAULT COMPANY=1\r\n")
+                      .arg(servidor.toString(), banco_->usuario(), banco_->senha())
+                      .toUtf8());
+    return caminho;
+}
+
+// `vezes` runs of the demo's command at once, each writing its own file.
+std::vector<Execucao> TstR213Servidores::r213(const QString& login, int vezes) const {
+    std::vector<std::unique_ptr<QProcess>> processos;
+    QStringList saidas;
+    for (int i = 0; i < vezes; ++i) {
+        saidas << pasta_.filePath(QStringLiteral("r213-%1.json").arg(i));
+        QFile::remove(saidas.back());
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(ambiente_);
+        p->setWorkingDirectory(pasta_.path());
+        p->start(PE_PREEMBARQUE, {"r213", "--login", login, "--empresa", "1", "--data",
+                                  "12/12/2026", "--destino", "10", "--json", saidas.back()});
+        processos.push_back(std::move(p));
+    }
+    std::vector<Execucao> execucoes;
+    for (int i = 0; i < vezes; ++i) {
+        QProcess& p = *processos[static_cast<size_t>(i)];
+        p.waitForFinished(180000);
+        Execucao e;
+        e.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        e.erro = QString::fromUtf8(p.readAllStandardError());
+        QFile arquivo(saidas.at(i));
+        if (arquivo.open(QIODevice::ReadOnly))
+            e.saida = arquivo.readAll();
+        execucoes.push_back(e);
+    }
+    return execucoes;
+}
+
+void TstR213Servidores::executarNoServidor(const QString& sql) const {
+    QSqlQuery q(banco_->admin());
+    if (!q.exec(sql))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+void TstR213Servidores::mesmaFolha_data() {
+    QTest::addColumn<QString>("onde");
+    QTest::addColumn<int>("vezes");
+    QTest::newRow("standby") << "standby" << 10;
+    QTest::newRow("somente leitura pelo papel") << "somente leitura" << 3;
+    QTest::newRow("pooler em modo transacao, pool 3") << "pooler" << 12;
+}
+
+void TstR213Servidores::mesmaFolha() {
+    QFETCH(QString, onde);
+    QFETCH(int, vezes);
+    const QString usuario = banco_->usuario().toUpper();
+    int porta = QUrl(banco_->servidor()).port();
+    if (onde == QLatin1String("standby"))
+        porta = standby_->porta();
+    else if (onde == QLatin1String("pooler"))
+        porta = pooler_->porta();
+    else
+        executarNoServidor(
+            QStringLiteral("ALTER ROLE \"%1\" SET default_transaction_read_only = on")
+                .arg(usuario));
+    const std::vector<Execucao> execucoes = r213(login(porta, onde), vezes);
+    if (onde == QLatin1String("somente leitura"))
+        executarNoServidor(
+            QStringLiteral("ALTER ROLE \"%1\" RESET default_transaction_read_only").arg(usuario));
+    for (const Execucao& e : execucoes) {
+        QVERIFY2(e.status == 0, qPrintable(e.erro));
+        QCOMPARE(e.saida, direta_);
+    }
+}
+
+// Every statement logged, and failures with their statements; the role password is in no line,
+// neither after a right one, nor a wrong one, nor a statement cancelled by statement_timeout
+// while the role is being set.
+void TstR213Servidores::senhaDoPapelForaDoLog() {
+    const QString nomeBanco = QUrl(banco_->servidor()).path().mid(1);
+    const QString usuario = banco_->usuario().toUpper();
+    QFile log(qEnvironmentVariable("PE_TEST_PG_LOG"));
+    QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.errorString()));
+    log.seek(log.size());
+    executarNoServidor(
+        QStringLiteral("ALTER DATABASE %1 SET log_min_duration_statement = 0").arg(nomeBanco));
+    executarNoServidor(
+        QStringLiteral("ALTER DATABASE %1 SET log_statement = 'all'").arg(nomeBanco));
+    executarNoServidor(
+        QStringLiteral("ALTER DATABASE %1 SET log_min_error_statement = 'debug5'").arg(nomeBanco));
+
+    const QString direto = login(QUrl(banco_->servidor()).port(), "log");
+    const Execucao certa = r213(direto, 1).front();
+    QVERIFY2(certa.status == 0, qPrintable(certa.erro));
+    QCOMPARE(certa.saida, direta_);
+
+    const QString senhaErrada = banco_->senhaPapel() + QStringLiteral("X");
+    ambiente_.insert(QStringLiteral("PREEMBARQUE_ROLE_PASSWORD"), senhaErrada);
+    const Execucao errada = r213(direto, 1).front();
+    ambiente_.insert(QStringLiteral("PREEMBARQUE_ROLE_PASSWORD"), banco_->senhaPapel());
+    QCOMPARE(errada.status, 1);
+    QVERIFY2(errada.erro.contains("ORA-01979"), qPrintable(errada.erro));
+
+    // The role's key is locked away by another transaction while the session sets the role.
+    executarNoServidor(
+        QStringLiteral("ALTER ROLE \"%1\" SET statement_timeout = '300ms'").arg(usuario));
+    {
+        QSqlQuery trava(banco_->admin());
+        QVERIFY(trava.exec("BEGIN"));
+        QVERIFY(trava.exec("LOCK TABLE norva_seg.papel IN ACCESS EXCLUSIVE MODE"));
+        const Execucao cancelada = r213(direto, 1).front();
+        QVERIFY(trava.exec("ROLLBACK"));
+        QCOMPARE(cancelada.status, 1);
+        QVERIFY2(cancelada.erro.contains("statement timeout"), qPrintable(cancelada.erro));
+    }
+    executarNoServidor(QStringLiteral("ALTER ROLE \"%1\" RESET statement_timeout").arg(usuario));
+
+    QTest::qWait(500); // the server writes its log after answering
+    const QString linhas = QString::fromUtf8(log.readAll());
+    QVERIFY2(linhas.contains("duration:") && linhas.contains("canceling statement"),
+             qPrintable(linhas.right(2000)));
+    for (const QString& senha : {banco_->senhaPapel(), senhaErrada})
+        QVERIFY2(!linhas.contains(senha), qPrintable(senha));
+}
+
+QTEST_GUILESS_MAIN(TstR213Servidores)
+#include "tst_r213_servidores.moc"
