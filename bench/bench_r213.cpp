@@ -17,9 +17,11 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageAuthenticationCode>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
@@ -121,17 +123,32 @@ QString uriUsuario(const pe::teste::BancoTeste& banco) {
     return uri.toString();
 }
 
-// Runs a psql script as the login user with the role enabled; returns the sum of the statement
-// times psql reports. The passwords travel in the environment and on standard input.
+// Runs a psql script as the login user in one transaction that answers the server's challenge
+// first, as the module's do; returns the sum of the statement times psql reports. The passwords
+// travel in the environment and never to the server.
 double psql(const pe::teste::BancoTeste& banco, const QString& roteiro, QString* saida = nullptr) {
     QProcess processo;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert("PGPASSWORD", banco.senha());
     processo.setProcessEnvironment(ambiente);
     processo.start("psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", uriUsuario(banco)});
-    const QString papel = banco.senhaPapel();
-    processo.write(("SELECT norva.set_role_norva_user('" + papel +
-                    "');\nSELECT norva.set_nls_parameters();\n\\timing on\n" + roteiro)
+    processo.write("BEGIN;\nSELECT desafio AS pe_desafio, sal AS pe_sal FROM norva.desafio() "
+                   "\\gset\n\\echo :pe_desafio :pe_sal\n");
+    QByteArray linha;
+    while (!linha.endsWith('\n') && processo.waitForReadyRead(-1)) {
+        linha += processo.readAllStandardOutput();
+    }
+    const QByteArrayList desafio = linha.trimmed().split(' ');
+    if (desafio.size() != 2) {
+        qFatal("psql: %s", processo.readAllStandardError().constData());
+    }
+    const QByteArray chave = QMessageAuthenticationCode::hash(
+        desafio.at(1), banco.senhaPapel().toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray resposta =
+        QMessageAuthenticationCode::hash(desafio.at(0), chave, QCryptographicHash::Sha256).toHex();
+    processo.write(("SELECT norva.iniciar_unidade(:'pe_desafio', '" +
+                    QString::fromLatin1(resposta) + "', 0) \\gset\n\\timing on\n" + roteiro +
+                    "COMMIT;\n")
                        .toUtf8());
     processo.closeWriteChannel();
     processo.waitForFinished(-1);

@@ -1,13 +1,12 @@
 #include "reports/DadosR213.h"
 
 #include "session/Consulta.h"
+#include "session/Transacao.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace pe::r213 {
 
@@ -175,55 +174,6 @@ QList<QList<Linha>> lerRegistros(Conexao& conexao, const ParametrosR213& paramet
 
 namespace {
 
-// One read-only transaction with one snapshot: REPEATABLE READ READ ONLY on PostgreSQL; on
-// SQLite one read transaction, whose snapshot is taken by its first read. Ended with a
-// rollback when the read fails: nothing was written that could be kept.
-class TransacaoLeitura {
-public:
-    explicit TransacaoLeitura(Conexao& conexao) : conexao_(conexao) {
-        if (conexao_.dialeto() != Dialeto::Postgres) {
-            comando(QStringLiteral("BEGIN"));
-            aberta_ = true;
-            return;
-        }
-        comando(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
-        aberta_ = true;
-        // The records statement looks dear to the planner, whose JIT compilation then costs
-        // seconds for a read of milliseconds.
-        comando(QStringLiteral("SET LOCAL jit = off"));
-    }
-    TransacaoLeitura(const TransacaoLeitura&) = delete;
-    TransacaoLeitura& operator=(const TransacaoLeitura&) = delete;
-    ~TransacaoLeitura() {
-        if (!aberta_ || !conexao_.aberta())
-            return;
-        try {
-            comando(QStringLiteral("ROLLBACK"));
-        } catch (...) {
-            // The failure that ended the read is the one reported.
-        }
-    }
-
-    void concluir() {
-        aberta_ = false;
-        comando(QStringLiteral("COMMIT"));
-    }
-
-private:
-    // Transaction control cannot be prepared on PostgreSQL: run as a plain statement.
-    void comando(const QString& sql) {
-        QSqlQuery q(conexao_.banco());
-        if (!q.exec(sql)) {
-            const QSqlError erro = q.lastError();
-            q = QSqlQuery();
-            throw ErroBanco(conexao_.mensagemDeFalha(erro), erro.nativeErrorCode());
-        }
-    }
-
-    Conexao& conexao_;
-    bool aberta_ = false;
-};
-
 // A hot standby cancels a read that conflicts with the recovery it replays.
 const QString kConflitoRecuperacao = QStringLiteral("40001");
 
@@ -251,7 +201,12 @@ QList<LinhaImpressa> DadosR213::executar(const ParametrosR213& parametros) {
 
 QList<LinhaImpressa> DadosR213::lerUmaVez(const ParametrosR213& parametros) {
     Conexao& banco = conexao();
-    TransacaoLeitura transacao(banco);
+    // One snapshot for all it prints; rolled back when the read fails (nothing was written).
+    Transacao transacao(banco, Transacao::Leitura::Consistente);
+    if (banco.dialeto() == Dialeto::Postgres)
+        // The records statement looks dear to the planner, whose JIT compilation then costs
+        // seconds for a read of milliseconds.
+        executarPostgres(banco, QStringLiteral("SET LOCAL jit = off"));
     const QList<Linha> mestre = lerMestre(banco, parametros);
     QList<ChaveGrupo> grupos;
     QList<int> grupoDaLinha;

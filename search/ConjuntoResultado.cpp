@@ -3,6 +3,7 @@
 #include "framework/ObjetosModulo.h"
 #include "session/Consulta.h"
 #include "session/MapeamentoTipos.h"
+#include "session/Transacao.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -62,6 +63,9 @@ void ConjuntoResultado::executar(Conexao& conexao, const QString& sql, bool lerL
     QList<TipoCampo> tipos;
     QList<QVariant> valores;
     int linhas = 0;
+    // Its own transaction on PostgreSQL, begun with the session setup; the query is gone before
+    // it ends.
+    Transacao unidade(conexao);
     {
         conexao.exigirUmComando(sql);
         QSqlQuery query(conexao.banco());
@@ -90,6 +94,7 @@ void ConjuntoResultado::executar(Conexao& conexao, const QString& sql, bool lerL
         if (query.lastError().isValid())
             throw ErroBanco(conexao.mensagemDeFalha(query.lastError()));
     }
+    unidade.concluir();
     beginResetModel();
     nomes_ = std::move(nomes);
     tipos_ = std::move(tipos);

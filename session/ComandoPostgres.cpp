@@ -3,6 +3,7 @@
 #include "base/Erros.h"
 #include "erp/ConexaoPostgres.h"
 #include "session/Conexao.h"
+#include "session/Transacao.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -218,6 +219,17 @@ QVariant ResultadoPostgres::valor(int linha, int coluna, bool exato) const {
 
 ResultadoPostgres executarPostgres(Conexao& conexao, const QString& sql,
                                    const QVariantList& valores) {
+    PGconn* pg = erp::conexaoPostgres(conexao.banco());
+    if (pg == nullptr || PQtransactionStatus(pg) != PQTRANS_IDLE)
+        return executarNaTransacaoAberta(conexao, sql, valores);
+    Transacao unidade(conexao);
+    ResultadoPostgres resultado = executarNaTransacaoAberta(conexao, sql, valores);
+    unidade.concluir();
+    return resultado;
+}
+
+ResultadoPostgres executarNaTransacaoAberta(Conexao& conexao, const QString& sql,
+                                            const QVariantList& valores) {
     PGconn* pg = erp::conexaoPostgres(conexao.banco());
     if (pg == nullptr)
         throw Erro(QStringLiteral("A conexão \"%1\" não é PostgreSQL.").arg(conexao.nomeConexao()));

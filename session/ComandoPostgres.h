@@ -41,8 +41,14 @@ private:
 // Runs one statement with $1..$n placeholders bound to `valores` (null QVariant: SQL NULL;
 // numbers, dates, times, booleans and text as their text form, byte arrays as binary). A
 // failure throws pe::ErroBanco with the connection's one-line message (Conexao::mensagemDeFalha).
-// Throws pe::Erro when the connection is not PostgreSQL.
+// Throws pe::Erro when the connection is not PostgreSQL. Outside a transaction the statement
+// runs in one of its own, begun with the session setup (Transacao.h): every statement of the
+// module sees the role, the language settings and the company, whatever server connection a
+// pooler hands it.
 ResultadoPostgres executarPostgres(Conexao& conexao, const QString& sql,
                                    const QVariantList& valores = {});
+// The same, in whatever transaction is open or none: for transaction control and the setup.
+ResultadoPostgres executarNaTransacaoAberta(Conexao& conexao, const QString& sql,
+                                            const QVariantList& valores = {});
 
 } // namespace pe

@@ -52,6 +52,8 @@ public:
 
     std::function<void(Conexao&)> antesDeConectar;
     std::function<void(Conexao&)> aposConectar;
+    // Runs first in every transaction of the module on PostgreSQL (Transacao.h), in it.
+    std::function<void(Conexao&)> aoIniciarTransacao;
 
     // Whether the type mapping rules apply to this connection's result columns.
     bool usaMapeamentoTipos = false;

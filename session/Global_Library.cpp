@@ -6,6 +6,10 @@
 #include "session/Configuracao.h"
 #include "session/Consulta.h"
 #include "session/LogNotificacao.h"
+#include "session/Transacao.h"
+
+#include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
 
 namespace pe {
 
@@ -49,6 +53,7 @@ TGlobal_Library::TGlobal_Library(QObject* parent)
         }
     };
     sessao.aposConectar = [this](Conexao& c) { DBXConnectionAfterConnect(c); };
+    sessao.aoIniciarTransacao = [this](Conexao& c) { iniciarUnidade(c); };
 
     Conexao& worker = *SQLconectionThreads_;
     const QList<QPair<QString, QString>> iniciais = {
@@ -67,6 +72,7 @@ TGlobal_Library::TGlobal_Library(QObject* parent)
     for (const auto& [nome, valor] : iniciais)
         worker.definirParametro(nome, valor);
     worker.antesDeConectar = [this](Conexao& c) { SQLconectionThreadsBeforeConnect(c); };
+    worker.aoIniciarTransacao = [this](Conexao& c) { iniciarUnidade(c); };
     FormCreate();
 }
 
@@ -98,6 +104,20 @@ void TGlobal_Library::setEPDVOFFLine(bool valor) {
 void TGlobal_Library::DBXConnectionAfterConnect(Conexao& Sender) {
     if (FePDVOFFLine)
         return;
+    empresas_.insert(&Sender, empresaPadrao(Sender));
+    semPapel_.remove(&Sender);
+    if (Sender.dialeto() == Dialeto::Postgres) {
+        // The session itself keeps nothing: each transaction sets it up (iniciarUnidade). One
+        // empty transaction proves the role password now, as the opening always did.
+        try {
+            Transacao(Sender).concluir();
+        } catch (const ErroBanco&) {
+            // The session runs on without the role until it is opened again.
+            semPapel_.insert(&Sender);
+            throw;
+        }
+        return;
+    }
     Consulta papel = Consulta::doRecurso(Sender, prefixoSql, QStringLiteral("SetRole"));
     papel.definirTexto(QStringLiteral("senha"), Configuracao::senhaPapel());
     papel.executar();
@@ -110,6 +130,33 @@ void TGlobal_Library::DBXConnectionAfterConnect(Conexao& Sender) {
     Consulta empresa = Consulta::doRecurso(Sender, prefixoSql, QStringLiteral("SetEmpresa"));
     empresa.definirNumero(QStringLiteral("empresa"), empresaPadrao(Sender));
     empresa.executar();
+}
+
+// A challenge of the server answered with the role password, the role password never sent.
+void TGlobal_Library::iniciarUnidade(Conexao& Sender) {
+    // Only on a connection that ran the session initialisation, and proved the password then.
+    if (FePDVOFFLine || !empresas_.contains(&Sender) || semPapel_.contains(&Sender))
+        return;
+    Consulta desafio = Consulta::doRecurso(Sender, prefixoSql, QStringLiteral("Desafio"));
+    desafio.executar();
+    if (!desafio.proxima())
+        throw ErroBanco(QStringLiteral("O servidor não propôs o desafio do papel NORVA_USER."));
+    const QByteArray texto = desafio.valor(0).toString().toUtf8();
+    const QByteArray chave = QMessageAuthenticationCode::hash(desafio.valor(1).toString().toUtf8(),
+                                                              Configuracao::senhaPapel().toUtf8(),
+                                                              QCryptographicHash::Sha256);
+    Consulta unidade = Consulta::doRecurso(Sender, prefixoSql, QStringLiteral("IniciarUnidade"));
+    unidade.definirTexto(QStringLiteral("desafio"), QString::fromUtf8(texto));
+    unidade.definirTexto(
+        QStringLiteral("resposta"),
+        QString::fromLatin1(
+            QMessageAuthenticationCode::hash(texto, chave, QCryptographicHash::Sha256).toHex()));
+    unidade.definirNumero(QStringLiteral("empresa"), empresas_.value(&Sender));
+    unidade.executar();
+    // A wrong password is answered false, never raised on the server.
+    if (!unidade.proxima() || !unidade.valor(0).toBool())
+        throw ErroBanco(
+            QStringLiteral("ORA-01979: senha ausente ou inválida para a função NORVA_USER"));
 }
 
 void TGlobal_Library::SQLconectionThreadsAfterConnect(Conexao& Sender) {
@@ -142,6 +189,8 @@ void TGlobal_Library::SetEmpresa(double codigo_empresa) {
     Consulta q = Consulta::doRecurso(*DBXConnection_, prefixoSql, QStringLiteral("SetEmpresa"));
     q.definirNumero(QStringLiteral("empresa"), codigo_empresa);
     q.executar();
+    // On PostgreSQL every later transaction sets it again.
+    empresas_.insert(DBXConnection_, codigo_empresa);
 }
 
 void TGlobal_Library::SaveLog(const QString& msg, const QString& Nome) {

@@ -4,7 +4,9 @@
 
 #include "session/Conexao.h"
 
+#include <QHash>
 #include <QObject>
+#include <QSet>
 
 namespace pe {
 
@@ -30,6 +32,11 @@ public:
 
 private:
     void FormCreate();
+    void iniciarUnidade(Conexao& Sender);
+    // Per connection that ran the session initialisation: the current company, and whether the
+    // role password was refused then (the session runs on without the role until it reopens).
+    QHash<const Conexao*, double> empresas_;
+    QSet<const Conexao*> semPapel_;
     Conexao* DBXConnection_;
     Conexao* SQLconectionThreads_;
     bool FePDVOFFLine = false;

@@ -2,14 +2,19 @@
 -- language settings and current company, company permissions, the traceability code, the
 -- session-private staging table, DUAL and the server clock.
 --
--- The role: only norva_user may read the ERP tables, and login users are not its members.
--- norva.set_role_norva_user checks the password, then, inside its one transaction, makes the
--- session user a member, runs SET ROLE norva_user and takes the membership back. The session
--- keeps the role (current_user names it; the login user stays session_user), and no other
--- session ever sees the membership: a deferred trigger takes back every membership granted in a
--- transaction when it commits, whatever the caller ran in between, and a rollback undoes it.
--- A wrong password is answered false, not raised: a failing statement's text, which would carry
--- the password, goes to the server's log.
+-- The role: only norva_user may read the ERP tables. Login users are its members without
+-- inheriting its rights (NOINHERIT), so they read nothing until the role is set; and row policies
+-- show the role's rows only to a transaction that answered the server's challenge with the role
+-- password. Nothing of it is written at session start, so it works on a hot standby, and
+-- everything lives in one transaction, so it works behind a transaction pooler:
+--   1. norva.desafio() hands out a nonce naming this server process and this transaction, with
+--      the server's MAC of it and the salt of the role password's key;
+--   2. the client answers HMAC-SHA256(key, desafio), key = HMAC-SHA256(password, salt);
+--   3. norva.iniciar_unidade(desafio, resposta, empresa) checks the answer, leaves in the
+--      transaction a ticket bound to its process, its start and its session user, and sets the
+--      role, the language settings, the current company and the search_path, all LOCAL.
+-- A log line shows a nonce and an answer that no other transaction can use again.
+-- A wrong password is answered false, not raised.
 CREATE SCHEMA norva_seg;
 REVOKE ALL ON SCHEMA norva_seg FROM PUBLIC;
 CREATE EXTENSION IF NOT EXISTS pgcrypto SCHEMA norva_seg;
@@ -23,15 +28,78 @@ EXCEPTION
 END
 $$;
 
+-- Drawn once when the database is made; replicas get it with the data.
+CREATE TABLE norva_seg.segredo (
+    valor bytea NOT NULL
+);
+INSERT INTO norva_seg.segredo (valor) VALUES (norva_seg.gen_random_bytes(32));
+
+-- The key the role password gives with this salt, which only the challenge's answer proves.
 CREATE TABLE norva_seg.papel (
-    hash_senha text NOT NULL
+    sal text NOT NULL,
+    chave bytea NOT NULL
 );
 
 CREATE FUNCTION norva_seg.definir_senha_papel(senha text) RETURNS void
 LANGUAGE sql AS $$
     DELETE FROM norva_seg.papel;
-    INSERT INTO norva_seg.papel (hash_senha)
-    VALUES (norva_seg.crypt(senha, norva_seg.gen_salt('bf', 8)));
+    INSERT INTO norva_seg.papel (sal, chave)
+    SELECT sal, norva_seg.hmac(convert_to(sal, 'UTF8'), convert_to(senha, 'UTF8'), 'sha256')
+    FROM (SELECT encode(norva_seg.gen_random_bytes(16), 'hex') AS sal) novo;
+$$;
+
+-- This server process and the start of its transaction: what a nonce and a ticket are bound to.
+CREATE FUNCTION norva_seg.marca_transacao() RETURNS text
+LANGUAGE sql STABLE PARALLEL RESTRICTED SET search_path = pg_catalog, pg_temp AS $$
+    SELECT pg_backend_pid()::text || ':'
+           || (extract(epoch FROM transaction_timestamp()) * 1000000)::bigint::text
+$$;
+
+CREATE FUNCTION norva_seg.mac(texto text) RETURNS text
+LANGUAGE sql STABLE PARALLEL RESTRICTED SET search_path = pg_catalog, pg_temp AS $$
+    SELECT encode(norva_seg.hmac(convert_to(texto, 'UTF8'),
+                                 (SELECT valor FROM norva_seg.segredo), 'sha256'), 'hex')
+$$;
+
+CREATE FUNCTION norva.desafio(OUT desafio text, OUT sal text)
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+    nonce text := norva_seg.marca_transacao() || ':'
+                  || encode(norva_seg.gen_random_bytes(16), 'hex');
+BEGIN
+    desafio := nonce || ':' || norva_seg.mac(nonce);
+    SELECT p.sal INTO sal FROM norva_seg.papel p;
+END
+$$;
+
+-- True, with the ticket left in the transaction, when `resposta` answers `desafio` and the
+-- challenge was handed out in this very transaction; false otherwise.
+CREATE FUNCTION norva.ativar_papel(desafio text, resposta text) RETURNS boolean
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+    partes text[] := string_to_array(desafio, ':');
+    chave bytea;
+BEGIN
+    SELECT p.chave INTO chave FROM norva_seg.papel p;
+    IF chave IS NULL OR resposta IS NULL OR cardinality(partes) IS DISTINCT FROM 4
+       OR partes[1] || ':' || partes[2] <> norva_seg.marca_transacao()
+       OR partes[4] <> norva_seg.mac(partes[1] || ':' || partes[2] || ':' || partes[3])
+       OR lower(resposta) <> encode(norva_seg.hmac(convert_to(desafio, 'UTF8'), chave, 'sha256'),
+                                    'hex') THEN
+        RETURN false;
+    END IF;
+    PERFORM set_config('norva.bilhete',
+                       norva_seg.mac(norva_seg.marca_transacao() || ':' || session_user), true);
+    RETURN true;
+END
+$$;
+
+-- The row policies' test: evaluated once per statement (an InitPlan in the policies).
+CREATE FUNCTION norva.bilhete_valido() RETURNS boolean
+LANGUAGE sql STABLE PARALLEL RESTRICTED SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp AS $$
+    SELECT coalesce(current_setting('norva.bilhete', true)
+                    = norva_seg.mac(norva_seg.marca_transacao() || ':' || session_user), false)
 $$;
 
 CREATE TABLE norva.clausula_in_dados (
@@ -41,101 +109,47 @@ CREATE TABLE norva.clausula_in_dados (
 );
 CREATE INDEX clausula_in_dados_chave ON norva.clausula_in_dados (sessao, chave, numero);
 
--- Memberships granted by norva.ativar_papel in the open transaction.
-CREATE TABLE norva_seg.concessao (
-    usuario name NOT NULL
-);
-
-CREATE FUNCTION norva_seg.membro_do_papel(usuario name) RETURNS boolean
-LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
-    SELECT EXISTS (SELECT 1 FROM pg_auth_members m
-                   JOIN pg_roles papel ON papel.oid = m.roleid
-                   JOIN pg_roles membro ON membro.oid = m.member
-                   WHERE papel.rolname = 'norva_user' AND membro.rolname = usuario)
-$$;
-
-CREATE FUNCTION norva_seg.revogar_concessao() RETURNS trigger
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
-BEGIN
-    IF norva_seg.membro_do_papel(NEW.usuario) THEN
-        EXECUTE format('REVOKE norva_user FROM %I', NEW.usuario);
-    END IF;
-    DELETE FROM norva_seg.concessao WHERE usuario = NEW.usuario;
-    RETURN NULL;
-END
-$$;
-
-CREATE CONSTRAINT TRIGGER revogar_no_commit AFTER INSERT ON norva_seg.concessao
-    DEFERRABLE INITIALLY DEFERRED
-    FOR EACH ROW EXECUTE FUNCTION norva_seg.revogar_concessao();
-
-CREATE FUNCTION norva.ativar_papel(senha text) RETURNS boolean
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
-DECLARE
-    hash text;
-BEGIN
-    SELECT hash_senha INTO hash FROM norva_seg.papel;
-    IF senha IS NULL OR hash IS NULL OR norva_seg.crypt(senha, hash) <> hash THEN
-        RETURN false;
-    END IF;
-    -- Rows left behind by ended sessions (their process ids may come back) go first.
-    DELETE FROM norva.clausula_in_dados
-    WHERE sessao = pg_backend_pid()
-       OR sessao NOT IN (SELECT pid FROM pg_stat_activity WHERE pid IS NOT NULL);
-    -- A user who is a member already (by an administrator's grant) keeps it.
-    IF NOT norva_seg.membro_do_papel(session_user) THEN
-        EXECUTE format('GRANT norva_user TO %I', session_user);
-        INSERT INTO norva_seg.concessao (usuario) VALUES (session_user);
-    END IF;
-    RETURN true;
-END
-$$;
-
-CREATE FUNCTION norva.encerrar_concessao() RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
-BEGIN
-    IF EXISTS (SELECT 1 FROM norva_seg.concessao WHERE usuario = session_user) THEN
-        EXECUTE format('REVOKE norva_user FROM %I', session_user);
-        DELETE FROM norva_seg.concessao WHERE usuario = session_user;
-    END IF;
-END
-$$;
-
--- True when the role is enabled, false when the password is wrong.
-CREATE FUNCTION norva.set_role_norva_user(senha text) RETURNS boolean
+CREATE FUNCTION norva.set_nls_parameters(so_transacao boolean DEFAULT false) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-    IF NOT norva.ativar_papel(senha) THEN
-        RETURN false;
-    END IF;
-    PERFORM set_config('role', 'norva_user', false);
-    PERFORM norva.encerrar_concessao();
-    RETURN true;
+    PERFORM pg_catalog.set_config('norva.nls_numeric_characters', ',.', so_transacao);
+    PERFORM pg_catalog.set_config('norva.nls_date_format', 'DD/MM/YYYY', so_transacao);
 END
 $$;
 
-CREATE FUNCTION norva.set_nls_parameters() RETURNS void
-LANGUAGE plpgsql AS $$
-BEGIN
-    PERFORM set_config('norva.nls_numeric_characters', ',.', false);
-    PERFORM set_config('norva.nls_date_format', 'DD/MM/YYYY', false);
-END
-$$;
-
-CREATE FUNCTION norva.set_empresa(codigo numeric) RETURNS void
+CREATE FUNCTION norva.set_empresa(codigo numeric, so_transacao boolean DEFAULT false)
+RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
     IF codigo IS NULL OR codigo < 0 THEN
         RAISE EXCEPTION 'ORA-20001: empresa inválida: %', coalesce(codigo::text, 'nula')
             USING ERRCODE = '22023';
     END IF;
-    PERFORM set_config('norva.empresa', codigo::text, false);
+    PERFORM pg_catalog.set_config('norva.empresa', codigo::text, so_transacao);
 END
 $$;
 
 CREATE FUNCTION norva.get_empresa() RETURNS numeric
 LANGUAGE sql STABLE AS $$
     SELECT nullif(current_setting('norva.empresa', true), '')::numeric
+$$;
+
+-- The start of every transaction of the module: true when the answer is right, and then the
+-- role, the language settings, the company and the search_path are set until the transaction
+-- ends. Not a security definer, which may not set the role; everything is qualified.
+CREATE FUNCTION norva.iniciar_unidade(desafio text, resposta text, empresa numeric)
+RETURNS boolean
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF NOT norva.ativar_papel(desafio, resposta) THEN
+        RETURN false;
+    END IF;
+    PERFORM pg_catalog.set_config('role', 'norva_user', true);
+    PERFORM pg_catalog.set_config('search_path', 'public', true);
+    PERFORM norva.set_nls_parameters(true);
+    PERFORM norva.set_empresa(empresa, true);
+    RETURN true;
+END
 $$;
 
 CREATE TABLE norva.permissao_empresa_usuario (
@@ -198,7 +212,9 @@ BEGIN
         RAISE EXCEPTION 'criar_usuario pede o verificador SCRAM da senha, não a senha'
             USING ERRCODE = '22023';
     END IF;
-    EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L', nome, verificador);
+    -- A member of the role that gets its rights only by setting it (and answering the challenge).
+    EXECUTE format('CREATE ROLE %I LOGIN NOINHERIT PASSWORD %L', nome, verificador);
+    EXECUTE format('GRANT norva_user TO %I', nome);
 END
 $$;
 
@@ -215,6 +231,10 @@ BEGIN
         EXECUTE format('REVOKE ALL ON %I.%I FROM PUBLIC', t.schemaname, t.tablename);
         EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %I.%I TO norva_user',
                        t.schemaname, t.tablename);
+        EXECUTE format('ALTER TABLE %I.%I ENABLE ROW LEVEL SECURITY', t.schemaname, t.tablename);
+        -- In a sub-select, the test runs once per statement, not once per row.
+        EXECUTE format('CREATE POLICY bilhete ON %I.%I TO norva_user '
+                       'USING ((SELECT norva.bilhete_valido()))', t.schemaname, t.tablename);
     END LOOP;
 END
 $$;

@@ -1,1 +1,1 @@
-SELECT norva.set_empresa(:empresa)
+SELECT norva.set_empresa(:empresa, true)

@@ -1,0 +1,1 @@
+SELECT desafio, sal FROM norva.desafio()

@@ -1,0 +1,1 @@
+SELECT norva.iniciar_unidade(:desafio, :resposta, :empresa)

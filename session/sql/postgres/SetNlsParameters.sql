@@ -1,1 +1,0 @@
-SELECT norva.set_nls_parameters()

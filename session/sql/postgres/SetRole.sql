@@ -1,1 +1,0 @@
-SELECT norva.set_role_norva_user(:senha)
