@@ -5,7 +5,7 @@
 // run for the demo shipment (median), the same statements run directly (sqlite3 C API on the
 // session's own handle; psql with \timing as the same login user), and the median ratio of
 // alternating module/direct pairs. With --planos it writes the query plans (EXPLAIN QUERY PLAN /
-// EXPLAIN ANALYZE) of the master query and of the records query.
+// EXPLAIN (ANALYZE, BUFFERS)) of the master query and of the records query.
 
 #include "BancoTeste.h"
 #include "SessaoTeste.h"
@@ -231,7 +231,7 @@ void medirEscala(Dialeto dialeto, int escala, int repeticoes, const QString& pla
         if (!planos.isEmpty()) {
             QString explicado;
             for (const QString& comando : sql) {
-                explicado += "EXPLAIN (ANALYZE, COSTS OFF) " + comando + ";\n";
+                explicado += "EXPLAIN (ANALYZE, BUFFERS, COSTS OFF) " + comando + ";\n";
             }
             QString saida;
             psql(banco, explicado, &saida);

@@ -68,13 +68,14 @@ inicio=$(date -u '+%d/%m/%Y %H:%M UTC')
 for escala in "${escalas[@]}"; do
     banco=erp_escala$escala
     psql -X -q "$uri" -c "CREATE DATABASE $banco"
+    # Roles belong to the whole cluster: each scale's database gets its own login user.
     senha=$(openssl rand -hex 16)
     /usr/bin/time -f '%e' -o "$tmp/criacao-$escala" "$programa" db create -q \
         --server "postgresql://postgres@127.0.0.1:$porta/$banco" --demo --scale "$escala" \
-        --user BENCH <<<"$senha"
+        --user "BENCH$escala" <<<"$senha"
     login=$tmp/login-$escala.txt
-    printf 'SERVER NAME=postgresql://127.0.0.1:%s/%s\nUSER NAME=BENCH\nPASSWORD=%s\nDEFAULT COMPANY=1\n' \
-        "$porta" "$banco" "$senha" >"$login"
+    printf 'SERVER NAME=postgresql://127.0.0.1:%s/%s\nUSER NAME=BENCH%s\nPASSWORD=%s\nDEFAULT COMPANY=1\n' \
+        "$porta" "$banco" "$escala" "$senha" >"$login"
     chmod 600 "$login"
     r213=(r213 --login "$login" --empresa 1 --data 04/12/2026 --destino 1 --json -)
     sessao=(session --login "$login")
