@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,7 +71,6 @@ private Q_SLOTS:
 private:
     QString login(int porta, const QString& nome) const;
     std::vector<Execucao> r213(const QString& login, int vezes) const;
-    void executarNoServidor(const QString& sql) const;
 
     std::unique_ptr<BancoTeste> banco_;
     QTemporaryDir pasta_;
@@ -167,12 +165,6 @@ std::vector<Execucao> TstR213Servidores::r213(const QString& login, int vezes) c
     return execucoes;
 }
 
-void TstR213Servidores::executarNoServidor(const QString& sql) const {
-    QSqlQuery q(banco_->admin());
-    if (!q.exec(sql))
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-}
-
 void TstR213Servidores::mesmaFolha_data() {
     QTest::addColumn<QString>("onde");
     QTest::addColumn<int>("vezes");
@@ -191,12 +183,11 @@ void TstR213Servidores::mesmaFolha() {
     else if (onde == QLatin1String("pooler"))
         porta = pooler_->porta();
     else
-        executarNoServidor(
-            QStringLiteral("ALTER ROLE \"%1\" SET default_transaction_read_only = on")
-                .arg(usuario));
+        banco_->executar(QStringLiteral("ALTER ROLE \"%1\" SET default_transaction_read_only = on")
+                             .arg(usuario));
     const std::vector<Execucao> execucoes = r213(login(porta, onde), vezes);
     if (onde == QLatin1String("somente leitura"))
-        executarNoServidor(
+        banco_->executar(
             QStringLiteral("ALTER ROLE \"%1\" RESET default_transaction_read_only").arg(usuario));
     for (const Execucao& e : execucoes) {
         QVERIFY2(e.status == 0, qPrintable(e.erro));
@@ -213,11 +204,10 @@ void TstR213Servidores::senhaDoPapelForaDoLog() {
     QFile log(qEnvironmentVariable("PE_TEST_PG_LOG"));
     QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.errorString()));
     log.seek(log.size());
-    executarNoServidor(
+    banco_->executar(
         QStringLiteral("ALTER DATABASE %1 SET log_min_duration_statement = 0").arg(nomeBanco));
-    executarNoServidor(
-        QStringLiteral("ALTER DATABASE %1 SET log_statement = 'all'").arg(nomeBanco));
-    executarNoServidor(
+    banco_->executar(QStringLiteral("ALTER DATABASE %1 SET log_statement = 'all'").arg(nomeBanco));
+    banco_->executar(
         QStringLiteral("ALTER DATABASE %1 SET log_min_error_statement = 'debug5'").arg(nomeBanco));
 
     const QString direto = login(QUrl(banco_->servidor()).port(), "log");
@@ -233,7 +223,7 @@ void TstR213Servidores::senhaDoPapelForaDoLog() {
     QVERIFY2(errada.erro.contains("ORA-01979"), qPrintable(errada.erro));
 
     // The role's key is locked away by another transaction while the session sets the role.
-    executarNoServidor(
+    banco_->executar(
         QStringLiteral("ALTER ROLE \"%1\" SET statement_timeout = '300ms'").arg(usuario));
     {
         QSqlQuery trava(banco_->admin());
@@ -244,7 +234,7 @@ void TstR213Servidores::senhaDoPapelForaDoLog() {
         QCOMPARE(cancelada.status, 1);
         QVERIFY2(cancelada.erro.contains("statement timeout"), qPrintable(cancelada.erro));
     }
-    executarNoServidor(QStringLiteral("ALTER ROLE \"%1\" RESET statement_timeout").arg(usuario));
+    banco_->executar(QStringLiteral("ALTER ROLE \"%1\" RESET statement_timeout").arg(usuario));
 
     QTest::qWait(500); // the server writes its log after answering
     const QString linhas = QString::fromUtf8(log.readAll());
