@@ -12,10 +12,9 @@ namespace {
 
 bool pedido(int argc, char** argv, std::initializer_list<const char*> opcoes) {
     for (int i = 1; i < argc; ++i) {
-        for (const char* opcao : opcoes) {
+        for (const char* opcao : opcoes)
             if (std::strcmp(argv[i], opcao) == 0)
                 return true;
-        }
     }
     return false;
 }

@@ -60,11 +60,9 @@ QString comLiterais(QString sql, const QVariantMap& valores) {
 
 QStringList comandos(const QString& texto) {
     QStringList partes;
-    for (const QString& parte : texto.split(QRegularExpression(";\\s*\\n"))) {
-        if (!parte.trimmed().isEmpty()) {
+    for (const QString& parte : texto.split(QRegularExpression(";\\s*\\n")))
+        if (!parte.trimmed().isEmpty())
             partes.append(parte.trimmed());
-        }
-    }
     return partes;
 }
 
@@ -96,9 +94,8 @@ void executarSqlite(sqlite3* handle, const QString& comando, QString* plano = nu
     const QByteArray utf8 =
         ((plano ? QStringLiteral("EXPLAIN QUERY PLAN ") : QString()) + comando).toUtf8();
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(handle, utf8.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(handle, utf8.constData(), -1, &stmt, nullptr) != SQLITE_OK)
         qFatal("sqlite3: %s", sqlite3_errmsg(handle));
-    }
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         if (plano) {
@@ -108,9 +105,8 @@ void executarSqlite(sqlite3* handle, const QString& comando, QString* plano = nu
         }
     }
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) {
+    if (rc != SQLITE_DONE)
         qFatal("sqlite3: %s", sqlite3_errmsg(handle));
-    }
 }
 
 // The login user's own address of the test database: psql runs with the same rights and the
@@ -135,13 +131,11 @@ double psql(const pe::teste::BancoTeste& banco, const QString& roteiro, QString*
     processo.write("BEGIN;\nSELECT desafio AS pe_desafio, sal AS pe_sal FROM norva.desafio() "
                    "\\gset\n\\echo :pe_desafio :pe_sal\n");
     QByteArray linha;
-    while (!linha.endsWith('\n') && processo.waitForReadyRead(-1)) {
+    while (!linha.endsWith('\n') && processo.waitForReadyRead(-1))
         linha += processo.readAllStandardOutput();
-    }
     const QByteArrayList desafio = linha.trimmed().split(' ');
-    if (desafio.size() != 2) {
+    if (desafio.size() != 2)
         qFatal("psql: %s", processo.readAllStandardError().constData());
-    }
     const QByteArray chave = QMessageAuthenticationCode::hash(
         desafio.at(1), banco.senhaPapel().toUtf8(), QCryptographicHash::Sha256);
     const QByteArray resposta =
@@ -153,30 +147,25 @@ double psql(const pe::teste::BancoTeste& banco, const QString& roteiro, QString*
     processo.closeWriteChannel();
     processo.waitForFinished(-1);
     const QString texto = QString::fromUtf8(processo.readAllStandardOutput());
-    if (processo.exitCode() != 0) {
+    if (processo.exitCode() != 0)
         qFatal("psql: %s", processo.readAllStandardError().constData());
-    }
-    if (saida) {
+    if (saida)
         *saida = texto;
-    }
     double total = 0;
     static const QRegularExpression tempo(QStringLiteral("^Time: ([0-9.]+) ms"),
                                           QRegularExpression::MultilineOption);
-    for (auto it = tempo.globalMatch(texto); it.hasNext();) {
+    for (auto it = tempo.globalMatch(texto); it.hasNext();)
         total += it.next().captured(1).toDouble();
-    }
     return total;
 }
 
 void gravar(const QString& pasta, const QString& nome, const QString& texto) {
-    if (pasta.isEmpty()) {
+    if (pasta.isEmpty())
         return;
-    }
     QDir().mkpath(pasta);
     QFile arquivo(pasta + "/" + nome);
-    if (arquivo.open(QIODevice::WriteOnly)) {
+    if (arquivo.open(QIODevice::WriteOnly))
         arquivo.write(texto.toUtf8());
-    }
 }
 
 void medirEscala(Dialeto dialeto, int escala, int repeticoes, const QString& planos) {
@@ -198,9 +187,8 @@ void medirEscala(Dialeto dialeto, int escala, int repeticoes, const QString& pla
     int linhas = 0;
     auto moduloUmaVez = [&] {
         linhas = 0;
-        for (const auto& impressa : dados.executar(p)) {
+        for (const auto& impressa : dados.executar(p))
             linhas += 1 + static_cast<int>(impressa.registros.size());
-        }
     };
     moduloUmaVez();
     const QStringList sql = roteiro(dialeto, p, dados.mestre());
@@ -213,9 +201,8 @@ void medirEscala(Dialeto dialeto, int escala, int repeticoes, const QString& pla
         diretoUmaVez = [&sql, handle] {
             QElapsedTimer relogio;
             relogio.start();
-            for (const QString& comando : sql) {
+            for (const QString& comando : sql)
                 executarSqlite(handle, comando);
-            }
             return relogio.nsecsElapsed() / 1e6;
         };
         QString plano;
@@ -230,9 +217,8 @@ void medirEscala(Dialeto dialeto, int escala, int repeticoes, const QString& pla
         diretoUmaVez = [&banco, texto] { return psql(banco, texto); };
         if (!planos.isEmpty()) {
             QString explicado;
-            for (const QString& comando : sql) {
+            for (const QString& comando : sql)
                 explicado += "EXPLAIN (ANALYZE, BUFFERS, COSTS OFF) " + comando + ";\n";
-            }
             QString saida;
             psql(banco, explicado, &saida);
             gravar(planos, sufixo + ".txt", saida);
@@ -275,16 +261,12 @@ int main(int argc, char* argv[]) {
     const int repeticoes = parser.value("repeticoes").toInt();
     std::vector<Dialeto> dialetos;
     const QStringList pedidos = parser.value("dialetos").split(',');
-    if (pedidos.contains("sqlite")) {
+    if (pedidos.contains("sqlite"))
         dialetos.push_back(Dialeto::Sqlite);
-    }
-    if (pedidos.contains("postgres") && pe::teste::postgresDisponivel()) {
+    if (pedidos.contains("postgres") && pe::teste::postgresDisponivel())
         dialetos.push_back(Dialeto::Postgres);
-    }
-    for (const Dialeto dialeto : dialetos) {
-        for (const QString& escala : parser.value("escalas").split(',')) {
+    for (const Dialeto dialeto : dialetos)
+        for (const QString& escala : parser.value("escalas").split(','))
             medirEscala(dialeto, escala.toInt(), repeticoes, parser.value("planos"));
-        }
-    }
     return 0;
 }

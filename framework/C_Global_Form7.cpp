@@ -160,12 +160,11 @@ void TCF_Global_Form7::SetFlagField(ConjuntoDados& DataSet, const QStringList& F
 
 void TCF_Global_Form7::SetFlagKey(ConjuntoDados& DataSet, const QStringList& Keys) {
     for (CampoDados& campo : DataSet.campos()) {
-        for (const QString& chave : Keys) {
+        for (const QString& chave : Keys)
             if (campo.nome == chave)
                 campo.ProviderFlags = FlagsProvedor(pfInUpdate) | pfInWhere | pfInKey;
             else
                 campo.ProviderFlags &= ~FlagsProvedor(pfInWhere);
-        }
     }
 }
 

@@ -84,8 +84,10 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget* parent) : TCF_Global_Form7(parent) {
     connect(Sair1, &QAction::triggered, this, protegido([this] { Sair1Click(Sair1); }));
 
     // The base definition's bindings; virtual calls, so a derived override answers them.
-    vincularClique(B_Visualiza, [this](QObject* s) { B_VisualizaClick(s); });
-    vincularClique(B_Imprime, [this](QObject* s) { B_ImprimeClick(s); });
+    vincularClique(
+        B_Visualiza, [this](QObject* s) { B_VisualizaClick(s); });
+    vincularClique(
+        B_Imprime, [this](QObject* s) { B_ImprimeClick(s); });
     vincularClique(B_Sair, [this](QObject* s) { B_SairClick(s); });
     for (QToolButton* botao : {B_Visualiza, B_Imprime, B_Sair})
         connect(botao, &QAbstractButton::clicked, this, [this, botao] { dispararClique(botao); });
@@ -112,7 +114,8 @@ void TCF_Print_Form7::FormCreate(QObject*) {
     QCoreApplication::processEvents();
     EventoVisualizaFilho = ligacoes[B_Visualiza];
     EventoImprimeFilho = ligacoes[B_Imprime];
-    vincularClique(B_Visualiza, [this](QObject* s) { guarda(EventoVisualizaFilho, s); });
+    vincularClique(
+        B_Visualiza, [this](QObject* s) { guarda(EventoVisualizaFilho, s); });
     vincularClique(B_Imprime, [this](QObject* s) { guarda(EventoImprimeFilho, s); });
     BotaoClicado = false;
 }

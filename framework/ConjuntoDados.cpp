@@ -5,10 +5,9 @@
 namespace pe {
 
 CampoDados& ConjuntoDados::FieldByName(const QString& nome) {
-    for (CampoDados& campo : campos_) {
+    for (CampoDados& campo : campos_)
         if (campo.nome == nome)
             return campo;
-    }
     throw Erro(QStringLiteral("Campo '%1' não encontrado").arg(nome));
 }
 

@@ -11,10 +11,9 @@ TDeDadosParaJSON& TabelaMapeamento::adicionar(const QString& colunaDataSet, cons
 }
 
 TDeDadosParaJSON* TabelaMapeamento::buscar(const QString& chave) const {
-    for (const auto& [chavePar, entrada] : pares_) {
+    for (const auto& [chavePar, entrada] : pares_)
         if (chavePar.compare(chave, Qt::CaseInsensitive) == 0)
             return entrada.get();
-    }
     return nullptr;
 }
 

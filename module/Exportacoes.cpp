@@ -61,28 +61,32 @@ using namespace pe;
 extern "C" {
 
 PE_EXPORT void DBSyncXE(int32_t, int32_t, const char* texto) {
-    modulo::executarExportacao("DBSyncXE", [texto] {
-        modulo::garantirJanelaAplicacao();
-        const TextoLogin login = lerTextoLogin(texto);
-        try {
-            modulo::sincronizar(login);
-        } catch (...) {
-            // Neither the password nor one written into a server URI may reach the message.
-            const QUrl servidor(login.valor(QStringLiteral("SERVER NAME")));
-            std::rethrow_exception(modulo::semSenha(
-                modulo::semSenha(std::current_exception(), login.valor(QStringLiteral("PASSWORD"))),
-                servidor.password()));
-        }
-    });
+    modulo::executarExportacao(
+        "DBSyncXE",
+        [texto] {
+            modulo::garantirJanelaAplicacao();
+            const TextoLogin login = lerTextoLogin(texto);
+            try {
+                modulo::sincronizar(login);
+            } catch (...) {
+                // Neither the password nor one written into a server URI may reach the message.
+                const QUrl servidor(login.valor(QStringLiteral("SERVER NAME")));
+                std::rethrow_exception(
+                    modulo::semSenha(modulo::semSenha(std::current_exception(),
+                                                      login.valor(QStringLiteral("PASSWORD"))),
+                                     servidor.password()));
+            }
+        });
 }
 
 PE_EXPORT void SetEmpresa(double codigo) {
-    modulo::executarExportacao("SetEmpresa", [codigo] { Global_Library()->SetEmpresa(codigo); });
+    modulo::executarExportacao(
+        "SetEmpresa", [codigo] { Global_Library()->SetEmpresa(codigo); });
 }
 
 PE_EXPORT void Ex_F_RControlePreEmbarqueV3(int32_t, uint8_t modal) {
-    modulo::executarExportacao("Ex_F_RControlePreEmbarqueV3",
-                               [modal] { abrirRControlePreEmbarqueV3(modal != 0); });
+    modulo::executarExportacao(
+        "Ex_F_RControlePreEmbarqueV3", [modal] { abrirRControlePreEmbarqueV3(modal != 0); });
 }
 
 PE_EXPORT void LibExit(void) {

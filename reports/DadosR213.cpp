@@ -51,20 +51,17 @@ const QHash<QString, Tipo>& tiposColunas() {
 }
 
 QDate comoData(const QVariant& valor) {
-    if (valor.typeId() == QMetaType::QDate) {
+    if (valor.typeId() == QMetaType::QDate)
         return valor.toDate();
-    }
-    if (valor.typeId() == QMetaType::QDateTime) {
+    if (valor.typeId() == QMetaType::QDateTime)
         return valor.toDateTime().date();
-    }
     // SQLite keeps dates as ISO text, possibly with a time part.
     return QDate::fromString(valor.toString().left(10), Qt::ISODate);
 }
 
 QVariant converter(Tipo tipo, const QVariant& valor) {
-    if (valor.isNull()) {
+    if (valor.isNull())
         return {};
-    }
     switch (tipo) {
     case Tipo::Numero:
         return valor.toDouble();
@@ -93,9 +90,8 @@ Linha lerLinha(const Consulta& consulta, int primeira = 0) {
 QList<Linha> lerTudo(Consulta& consulta) {
     consulta.executar();
     QList<Linha> linhas;
-    while (consulta.proxima()) {
+    while (consulta.proxima())
         linhas.append(lerLinha(consulta));
-    }
     return linhas;
 }
 
@@ -107,11 +103,9 @@ void Linha::acrescentar(const QString& coluna, const QVariant& valor) {
 }
 
 QVariant Linha::valor(const QString& coluna) const {
-    for (qsizetype i = 0; i < colunas_.size(); ++i) {
-        if (colunas_.at(i).compare(coluna, Qt::CaseInsensitive) == 0) {
+    for (qsizetype i = 0; i < colunas_.size(); ++i)
+        if (colunas_.at(i).compare(coluna, Qt::CaseInsensitive) == 0)
             return valores_.at(i);
-        }
-    }
     return {};
 }
 

@@ -11,9 +11,8 @@ namespace pe::r213 {
 namespace {
 
 QJsonValue paraValorJson(const QVariant& valor) {
-    if (valor.isNull()) {
+    if (valor.isNull())
         return QJsonValue::Null;
-    }
     switch (valor.typeId()) {
     case QMetaType::Double:
         return valor.toDouble();
@@ -27,27 +26,24 @@ QJsonValue paraValorJson(const QVariant& valor) {
 
 QJsonObject paraObjeto(const Linha& linha) {
     QJsonObject objeto;
-    for (qsizetype i = 0; i < linha.colunas().size(); ++i) {
+    for (qsizetype i = 0; i < linha.colunas().size(); ++i)
         objeto.insert(linha.colunas().at(i), paraValorJson(linha.valores().at(i)));
-    }
     return objeto;
 }
 
 // A spreadsheet runs a cell that starts with one of these as a formula.
 bool pareceFormula(const QString& texto) {
     static const QString inicios = QStringLiteral("=+-@\t\r");
-    if (texto.isEmpty() || !inicios.contains(texto.front())) {
+    if (texto.isEmpty() || !inicios.contains(texto.front()))
         return false;
-    }
     // The server's "-" for nothing and its negative numbers ("-3,5", "-1.234,5", "-,5") are data.
     static const QRegularExpression numeroNegativo(QStringLiteral("^-[0-9.]*,?[0-9]*$"));
     return !numeroNegativo.match(texto).hasMatch();
 }
 
 QString textoCsv(const QVariant& valor) {
-    if (valor.isNull()) {
+    if (valor.isNull())
         return {};
-    }
     switch (valor.typeId()) {
     case QMetaType::Double:
         return QString::number(valor.toDouble(), 'g', 15);
@@ -76,9 +72,8 @@ QString campoCsv(const QString& texto) {
 void acrescentarLinhaCsv(QByteArray& saida, const QStringList& campos) {
     QStringList citados;
     citados.reserve(campos.size());
-    for (const QString& campo : campos) {
+    for (const QString& campo : campos)
         citados.append(campoCsv(campo));
-    }
     saida.append(citados.join(QLatin1Char(';')).toUtf8());
     saida.append("\r\n");
 }
@@ -89,9 +84,8 @@ QJsonDocument paraJson(const QList<LinhaImpressa>& linhas) {
     QJsonArray grupos;
     for (const LinhaImpressa& linha : linhas) {
         QJsonArray registros;
-        for (const Linha& registro : linha.registros) {
+        for (const Linha& registro : linha.registros)
             registros.append(paraObjeto(registro));
-        }
         grupos.append(QJsonObject{{QStringLiteral("mestre"), paraObjeto(linha.mestre)},
                                   {QStringLiteral("registros"), registros}});
     }
@@ -108,9 +102,8 @@ QByteArray paraCsv(const QList<LinhaImpressa>& linhas) {
                 cabecalho = true;
             }
             QStringList campos;
-            for (const QVariant& valor : linha.mestre.valores() + registro.valores()) {
+            for (const QVariant& valor : linha.mestre.valores() + registro.valores())
                 campos.append(textoCsv(valor));
-            }
             acrescentarLinhaCsv(saida, campos);
         }
     }

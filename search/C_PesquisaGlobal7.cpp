@@ -86,10 +86,9 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int Defau
         ComboBox1->clear();
         ComboBox1->addItems(cdsMain.nomesCampos());
         int posicaoRowid = -1;
-        for (int i = 0; i < ComboBox1->count(); ++i) {
+        for (int i = 0; i < ComboBox1->count(); ++i)
             if (maiusculasBanco(ComboBox1->itemText(i)) == QLatin1String("ROWID"))
                 posicaoRowid = i;
-        }
         selecionarPosicao(ComboBox1, DefaultField);
         const QString selecionado = ComboBox1->currentText();
         if (posicaoRowid >= 0) {

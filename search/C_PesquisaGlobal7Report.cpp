@@ -179,10 +179,9 @@ void TF_PesquisaGlobal7Report::preencherResultado(QStringList& lista) {
         return;
     }
     const int sel = campoSel();
-    for (int linha = 0; linha < cdsMain.linhas(); ++linha) {
+    for (int linha = 0; linha < cdsMain.linhas(); ++linha)
         if (cdsMain.valor(linha, sel).toInt() == 1)
             lista.append(textoDoValor(cdsMain.valor(linha, campo)));
-    }
 }
 
 void TF_PesquisaGlobal7Report::done(int resultado) {
@@ -239,12 +238,11 @@ void TF_PesquisaGlobal7Report::buscar(bool confirmar) {
     const bool multipla = parametrosPesquisa.utilizaMultiplasSelecao;
     const int sel = multipla ? cdsMain.indiceCampo(QStringLiteral("SEL")) : -1;
     if (sel >= 0) {
-        for (int linha = 0; linha < cdsMain.linhas(); ++linha) {
+        for (int linha = 0; linha < cdsMain.linhas(); ++linha)
             if (cdsMain.valor(linha, sel).toInt() == 1)
                 marcadas_.insert(chaveLinha(linha, sel));
             else
                 marcadas_.remove(chaveLinha(linha, sel));
-        }
     }
     // Every search starts from the bare statement. Running it bare first, only to replace its
     // rows at once, would show nothing more: its fields are those of the call's first run.

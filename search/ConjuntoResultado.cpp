@@ -115,10 +115,9 @@ void ConjuntoResultado::fechar() {
 }
 
 int ConjuntoResultado::indiceCampo(const QString& nome) const {
-    for (int i = 0; i < nomes_.size(); ++i) {
+    for (int i = 0; i < nomes_.size(); ++i)
         if (nomes_.at(i).compare(nome, Qt::CaseInsensitive) == 0)
             return i;
-    }
     return -1;
 }
 

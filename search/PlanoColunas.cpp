@@ -22,10 +22,9 @@ QList<int> planejarLarguras(const QList<LarguraColuna>& colunas, int disponivel)
     if (disponivel <= 0)
         return larguras;
     if (total > disponivel) {
-        for (qsizetype i = 0; i < colunas.size(); ++i) {
+        for (qsizetype i = 0; i < colunas.size(); ++i)
             if (!colunas.at(i).fixa)
                 larguras[i] = std::max(colunas.at(i).minima, std::min(larguras.at(i), disponivel));
-        }
         return larguras;
     }
     qsizetype quantas = 0;

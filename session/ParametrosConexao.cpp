@@ -5,9 +5,9 @@ namespace pe {
 namespace {
 
 template <typename Lista> auto encontrar(Lista& itens, const QString& nome) {
-    return std::find_if(itens.begin(), itens.end(), [&](const auto& item) {
-        return item.first.compare(nome, Qt::CaseInsensitive) == 0;
-    });
+    return std::find_if(
+        itens.begin(), itens.end(),
+        [&](const auto& item) { return item.first.compare(nome, Qt::CaseInsensitive) == 0; });
 }
 
 } // namespace

@@ -36,10 +36,9 @@ QString decodificar(QByteArrayView bytes) {
 } // namespace
 
 QString TextoLogin::valor(const QString& nome) const {
-    for (const auto& [nomeLinha, valorLinha] : linhas_) {
+    for (const auto& [nomeLinha, valorLinha] : linhas_)
         if (nomeLinha.compare(nome, Qt::CaseInsensitive) == 0)
             return valorLinha;
-    }
     return {};
 }
 

@@ -154,18 +154,15 @@ public:
     Insercao& operator=(const Insercao&) = delete;
 
     void inserir(std::initializer_list<QVariant> valores) {
-        for (const QVariant& v : valores) {
+        for (const QVariant& v : valores)
             pendentes_.append(v);
-        }
-        if (pendentes_.size() == kLote * colunas_.size()) {
+        if (pendentes_.size() == kLote * colunas_.size())
             executar(cheia_);
-        }
     }
 
     void concluir() {
-        if (pendentes_.isEmpty()) {
+        if (pendentes_.isEmpty())
             return;
-        }
         QSqlQuery parcial(banco_);
         preparar(parcial, static_cast<int>(pendentes_.size() / colunas_.size()));
         executar(parcial);
@@ -179,18 +176,15 @@ private:
         const QString sql = QStringLiteral("INSERT INTO ") + tabela_ + QStringLiteral(" (") +
                             colunas_.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ") +
                             QStringList(linhas, linha).join(QStringLiteral(", "));
-        if (!query.prepare(sql)) {
+        if (!query.prepare(sql))
             throw Erro(tabela_ + QStringLiteral(": ") + mensagemDe(query.lastError()));
-        }
     }
 
     void executar(QSqlQuery& query) {
-        for (const QVariant& v : std::as_const(pendentes_)) {
+        for (const QVariant& v : std::as_const(pendentes_))
             query.addBindValue(v);
-        }
-        if (!query.exec()) {
+        if (!query.exec())
             throw Erro(tabela_ + QStringLiteral(": ") + mensagemDe(query.lastError()));
-        }
         pendentes_.clear();
     }
 
@@ -219,12 +213,10 @@ QString codigoRastreabilidade(const Empresa& empresa, const QDate& abate) {
 // A stage value: the lot's destination while the animal passes, the home market when it fails,
 // and now and then nothing recorded.
 QVariant etapa(Sorteio& sorteio, const QVariant& anterior, int falhasPorMil, int nulosPorMil) {
-    if (sorteio.chance(nulosPorMil)) {
+    if (sorteio.chance(nulosPorMil))
         return {};
-    }
-    if (anterior.isNull() || sorteio.chance(falhasPorMil)) {
+    if (anterior.isNull() || sorteio.chance(falhasPorMil))
         return kMercadoInterno;
-    }
     return anterior;
 }
 
@@ -284,19 +276,16 @@ public:
         cadastros();
         const int dias = escala * kDiasPorSemana;
         for (int dia = 0; dia < dias; ++dia) {
-            for (const Empresa& empresa : kEmpresas) {
+            for (const Empresa& empresa : kEmpresas)
                 diaDeAbate(empresa, kInicio.addDays(dia));
-            }
-            if (progresso) {
+            if (progresso)
                 progresso(faseDados, dia + 1, dias);
-            }
         }
         for (Insercao* insercao :
              {&empresa_, &destino_, &parametros_, &familia_, &linha_, &produto_, &ordemCompra_,
               &loteAbate_, &registro_, &loteEntrada_, &quarteio_, &tabela_, &itemTabela_,
-              &ordemProducao_, &pesagem_, &pedido_, &ordemVenda_, &itemPedido_, &itemPedidoLote_}) {
+              &ordemProducao_, &pesagem_, &pedido_, &ordemVenda_, &itemPedido_, &itemPedidoLote_})
             insercao->concluir();
-        }
     }
 
 private:
@@ -322,9 +311,8 @@ private:
         familia_.inserir({kFamiliaTraseiro, "TRASEIRO", "TR"});
         familia_.inserir({kFamiliaDianteiro, "DIANTEIRO", "DI"});
         familia_.inserir({3, "PONTA DE AGULHA", "PA"});
-        for (const Produto& p : kProdutos) {
+        for (const Produto& p : kProdutos)
             produto_.inserir({p.sequencial, p.codigo, texto(p.descricao), "CX"});
-        }
         produto_.inserir({kQuartoDianteiro, "9001", "QUARTO DIANTEIRO", "PC"});
         produto_.inserir({kQuartoTraseiro, "9002", "QUARTO TRASEIRO", "PC"});
     }
@@ -335,18 +323,14 @@ private:
 
     int sortearDestinoLote() {
         const int n = sorteio_.ate(100);
-        if (n < 45) {
+        if (n < 45)
             return kUniaoEuropeia;
-        }
-        if (n < 55) {
+        if (n < 55)
             return kCotaHilton;
-        }
-        if (n < 70) {
+        if (n < 70)
             return kChile;
-        }
-        if (n < 85) {
+        if (n < 85)
             return kChina;
-        }
         return kMercadoInterno;
     }
 
@@ -399,9 +383,8 @@ private:
             loteAbate_.inserir({++idLoteAbate_, idOrdemCompra_, destino, data(abate)});
             const int linha = linhaExportacaoUe(destino) ? 1 : 2;
             cabecasLinha[linha] += cabecas;
-            for (int i = 0; i < cabecas; ++i) {
+            for (int i = 0; i < cabecas; ++i)
                 animal(empresa, abate, idLoteAbate_, destino, linha, ordemDe);
-            }
         }
         return cabecasLinha;
     }
@@ -447,11 +430,9 @@ private:
             }
             for (const auto& [produto, itens] : itensDoProduto) {
                 const std::vector<int>& doProduto = caixas[{linha, produto}];
-                for (std::size_t i = 0; i < doProduto.size(); ++i) {
-                    if (!sorteio_.chance(150)) {
+                for (std::size_t i = 0; i < doProduto.size(); ++i)
+                    if (!sorteio_.chance(150))
                         itemPedidoLoteDaCaixa[doProduto[i]] = itens[i % itens.size()];
-                    }
-                }
             }
         }
         return itemPedidoLoteDaCaixa;
@@ -494,9 +475,8 @@ private:
                 quarteio_.inserir({++idQuarteio_, quarto, id,
                                    familia == kFamiliaDianteiro ? "DI" : "TR",
                                    estornado ? data(abate.addDays(1)) : QVariant()});
-                if (!estornado) {
+                if (!estornado)
                     pesagem_.inserir({++idPesagem_, ordemDe.at({linha, familia}), quarto});
-                }
             }
         }
     }
@@ -523,27 +503,24 @@ private:
 } // namespace
 
 void gerarDadosDemoNaTransacao(QSqlDatabase banco, int escala, const AvisoProgresso& progresso) {
-    if (escala < 1) {
+    if (escala < 1)
         throw Erro(QStringLiteral("escala inválida: %1").arg(escala));
-    }
     Gerador(banco).gerar(escala, progresso);
-    if (progresso) {
+    if (progresso)
         progresso(faseEstatisticas, 0, 1);
-    }
     // Fresh statistics: without them the planner joins these volumes blindly. On SQLite the
     // schemas are the main file attached again, so the main database holds them all.
     QSqlQuery analise(banco);
     const bool sqlite = banco.driverName() == QLatin1String("QSQLITE");
-    if (!analise.exec(sqlite ? QStringLiteral("ANALYZE main") : QStringLiteral("ANALYZE"))) {
+    if (!analise.exec(sqlite ? QStringLiteral("ANALYZE main") : QStringLiteral("ANALYZE")))
         throw Erro(mensagemDe(analise.lastError()));
-    }
-    if (progresso) {
+    if (progresso)
         progresso(faseEstatisticas, 1, 1);
-    }
 }
 
 void gerarDadosDemo(QSqlDatabase banco, int escala, const AvisoProgresso& progresso) {
-    emUmaTransacao(banco, [&] { gerarDadosDemoNaTransacao(banco, escala, progresso); });
+    emUmaTransacao(
+        banco, [&] { gerarDadosDemoNaTransacao(banco, escala, progresso); });
 }
 
 EmbarqueDemo embarqueDemo() {

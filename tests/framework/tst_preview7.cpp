@@ -280,12 +280,11 @@ private Q_SLOTS:
         QMenu* menu = teste::controle<QMenu>(*previa, "PopupMenu1");
         QMenu referencia;
         referencia.setFont(menu->font());
-        for (QAction* acao : menu->actions()) {
+        for (QAction* acao : menu->actions())
             if (acao->isSeparator())
                 referencia.addSeparator();
             else
                 referencia.addAction(acao->text())->setShortcut(acao->shortcut());
-        }
         menu->popup(QPoint(10, 10));
         referencia.popup(QPoint(300, 10));
         QVERIFY(QTest::qWaitForWindowExposed(menu));

@@ -28,8 +28,9 @@ public:
     JanelaRelatorio() {
         editor = new QLineEdit(this);
         editor->setGeometry(99, 66, 100, 22);
-        connect(editor, &QLineEdit::editingFinished, this,
-                [this] { valorConfirmado = editor->text(); });
+        connect(
+            editor, &QLineEdit::editingFinished, this,
+            [this] { valorConfirmado = editor->text(); });
         vincularClique(B_Visualiza, [this](QObject* s) { B_ImprimeClick(s); });
     }
     void B_ImprimeClick(QObject* Sender) override {

@@ -30,10 +30,9 @@ const TabelaNomeada todas[] = {
 };
 
 Acessor acessorDe(const QString& nome) {
-    for (const auto& t : todas) {
+    for (const auto& t : todas)
         if (nome == QLatin1String(t.nome))
             return t.acessor;
-    }
     return nullptr;
 }
 

@@ -26,19 +26,17 @@ using LibExit_t = void (*)();
 using Relatorio_t = void (*)(std::int32_t, std::uint8_t);
 
 bool temJanelaDoModulo() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
+    for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("AplicacaoPreEmbarque"))
             return true;
-    }
     return false;
 }
 
 QList<QWidget*> janelasAbertasR213() {
     QList<QWidget*> janelas;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
+    for (QWidget* w : QApplication::topLevelWidgets())
         if (w->inherits("pe::TF_RControlePreEmbarqueV3"))
             janelas << w;
-    }
     return janelas;
 }
 

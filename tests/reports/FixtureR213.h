@@ -105,9 +105,8 @@ inline void criarFixtureR213(const BancoTeste& banco) {
         "INSERT INTO norva_pec.pesagem_desossa VALUES (1, 1, 2001)",
         "INSERT INTO norva_pec.pesagem_desossa VALUES (2, 1, 2002)",
     };
-    for (const char* linha : linhas) {
+    for (const char* linha : linhas)
         banco.executar(QString::fromUtf8(linha));
-    }
 }
 
 } // namespace pe::teste

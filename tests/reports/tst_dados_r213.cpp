@@ -27,23 +27,20 @@ const QString kCodigo = QStringLiteral("1234-001-101226");
 // A row as "value|value|...", dates in ISO form, null as "<nulo>".
 QString comoTexto(const Linha& linha) {
     QStringList campos;
-    for (const QVariant& valor : linha.valores()) {
-        if (valor.isNull()) {
+    for (const QVariant& valor : linha.valores())
+        if (valor.isNull())
             campos.append(QStringLiteral("<nulo>"));
-        } else if (valor.typeId() == QMetaType::QDate) {
+        else if (valor.typeId() == QMetaType::QDate)
             campos.append(valor.toDate().toString(Qt::ISODate));
-        } else {
+        else
             campos.append(valor.toString());
-        }
-    }
     return campos.join(QLatin1Char('|'));
 }
 
 QStringList comoTexto(const QList<Linha>& linhas) {
     QStringList textos;
-    for (const Linha& linha : linhas) {
+    for (const Linha& linha : linhas)
         textos.append(comoTexto(linha));
-    }
     return textos;
 }
 
@@ -431,9 +428,8 @@ void TstDadosR213::variacoes() {
     PE_EXIGIR_DIALETO(dialeto);
     const BancoTeste banco(dialeto);
     pe::teste::criarFixtureR213(banco);
-    for (const QString& alteracao : alteracoes) {
+    for (const QString& alteracao : alteracoes)
         banco.executar(alteracao);
-    }
     pe::teste::SessaoTeste sessao(banco);
     sessao.abrir(QStringLiteral("1"));
 
@@ -443,12 +439,10 @@ void TstDadosR213::variacoes() {
     QList<double> ordemSecoes;
     for (const Linha& registro : registros) {
         const double tipo = registro.valor("TIPO_RELATORIO").toDouble();
-        if (ordemSecoes.isEmpty() || ordemSecoes.last() != tipo) {
+        if (ordemSecoes.isEmpty() || ordemSecoes.last() != tipo)
             ordemSecoes.append(tipo);
-        }
-        if (tipo == secao) {
+        if (tipo == secao)
             daSecao.append(comoTexto(registro));
-        }
     }
     QCOMPARE(daSecao.join(QLatin1Char('/')), esperado);
     QVERIFY(std::is_sorted(ordemSecoes.begin(), ordemSecoes.end()));

@@ -21,9 +21,8 @@ namespace {
 QByteArray relatorioDemo(Dialeto dialeto) {
     const BancoTeste banco(dialeto);
     pe::erp::gerarDadosDemo(banco.admin(), 1);
-    for (const double empresa : {1, 7, 112}) {
+    for (const double empresa : {1, 7, 112})
         banco.concederEmpresa(empresa);
-    }
     pe::teste::SessaoTeste sessao(banco);
     sessao.abrir(QStringLiteral("1"));
     const pe::erp::EmbarqueDemo embarque = pe::erp::embarqueDemo();
@@ -69,17 +68,15 @@ void TstDemoR213::embarqueDemo() {
     QCOMPARE(grupos.size(), 21); // the picanha in both orders
     // Rows of one product stand together: as many runs of AGRUPAMENTO as products.
     qsizetype corridas = 0;
-    for (qsizetype i = 0; i < agrupamentos.size(); ++i) {
+    for (qsizetype i = 0; i < agrupamentos.size(); ++i)
         corridas += i == 0 || agrupamentos.at(i) != agrupamentos.at(i - 1);
-    }
     QCOMPARE(corridas, produtos.size());
     QCOMPARE(secoes, QSet<int>({1, 3, 4, 5, 6, 7, 8}));
     QVERIFY(desclassificados);
 
     // Same seed, same plant: the other stand-in gives the very same report.
-    if (!pe::teste::postgresDisponivel()) {
+    if (!pe::teste::postgresDisponivel())
         QSKIP("PE_TEST_PG_URI is not set: PostgreSQL comparison skipped");
-    }
     QCOMPARE(relatorioDemo(Dialeto::Postgres), sqlite);
 }
 

@@ -288,12 +288,11 @@ private Q_SLOTS:
     void literalSobQualquerAjuste_data() {
         QTest::addColumn<QString>("ajuste");
         QTest::addColumn<QString>("valor");
-        for (const char* ajuste : {"on", "off"}) {
+        for (const char* ajuste : {"on", "off"})
             for (const char* valor :
                  {"\\", "\\'", "'\\", "a\\\\b", "\\' OR 1=1 --",
                   "\\'; UPDATE canario SET vivo = 0; --", "D'Ávila\\n", "sem barra"})
                 QTest::addRow("%s %s", ajuste, valor) << ajuste << valor;
-        }
     }
     void literalSobQualquerAjuste() {
         QFETCH(QString, ajuste);
@@ -316,11 +315,10 @@ private Q_SLOTS:
     void aspasPadraoDesligadas_data() {
         QTest::addColumn<bool>("pelaUri");
         QTest::addColumn<QString>("texto");
-        for (const bool pelaUri : {false, true}) {
+        for (const bool pelaUri : {false, true})
             for (const char* texto :
                  {"\\' OR 1=1 --", "\\'; UPDATE canario SET vivo = 0; --", "x\\' OR \\'1\\'=\\'1"})
                 QTest::addRow("%s %s", pelaUri ? "uri" : "banco", texto) << pelaUri << texto;
-        }
     }
     void aspasPadraoDesligadas() {
         QFETCH(bool, pelaUri);

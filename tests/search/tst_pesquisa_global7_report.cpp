@@ -364,10 +364,9 @@ private Q_SLOTS:
     void colunas() {
         const auto colunasVisiveis = [this] {
             QList<int> visiveis;
-            for (int c = 0; c < 11; ++c) {
+            for (int c = 0; c < 11; ++c)
                 if (!grade()->isColumnHidden(c))
                     visiveis << c;
-            }
             return visiveis;
         };
         QList<int> tres, seis;

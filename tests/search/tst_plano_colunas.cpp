@@ -24,10 +24,9 @@ QList<int> plano(const std::array<int, PlanoGradeReport::colunas>& campos) {
 }
 QList<int> visiveis(const std::array<bool, PlanoGradeReport::colunas>& colunas) {
     QList<int> lista;
-    for (int c = 0; c < PlanoGradeReport::colunas; ++c) {
+    for (int c = 0; c < PlanoGradeReport::colunas; ++c)
         if (colunas[c])
             lista.append(c);
-    }
     return lista;
 }
 

@@ -395,12 +395,11 @@ void TstSessaoLocal::caminhoDaConfiguracao() {
     QVERIFY(conta);
     esperado.replace("~", QDir::cleanPath(QFile::decodeName(conta->pw_dir)));
     for (const auto& [nome, valor] :
-         {std::pair{"HOME", home}, std::pair{"XDG_CONFIG_HOME", config}}) {
+         {std::pair{"HOME", home}, std::pair{"XDG_CONFIG_HOME", config}})
         if (valor.isNull())
             qunsetenv(nome);
         else
             qputenv(nome, valor);
-    }
     qunsetenv("PREEMBARQUE_CONFIG");
     const QString caminho = pe::Configuracao::caminhoArquivo();
     qputenv("HOME", homeAntes);

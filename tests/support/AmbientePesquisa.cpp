@@ -69,18 +69,20 @@ int AmbientePesquisa::linhasCanario() const {
 }
 
 Roteiro::Roteiro(QDialog& dialogo, std::function<void()> passos) {
-    QTimer::singleShot(0, &contexto_, [this, &dialogo, passos = std::move(passos)] {
-        if (!dialogo.isVisible())
-            return;
-        executou = true;
-        if (!QTest::qWaitForWindowActive(&dialogo))
-            qWarning("the search dialog did not become the active window");
-        passos();
-        if (dialogo.isVisible()) {
-            ficouAberto = true;
-            dialogo.reject();
-        }
-    });
+    QTimer::singleShot(
+        0, &contexto_,
+        [this, &dialogo, passos = std::move(passos)] {
+            if (!dialogo.isVisible())
+                return;
+            executou = true;
+            if (!QTest::qWaitForWindowActive(&dialogo))
+                qWarning("the search dialog did not become the active window");
+            passos();
+            if (dialogo.isVisible()) {
+                ficouAberto = true;
+                dialogo.reject();
+            }
+        });
 }
 
 void teclar(int tecla) {

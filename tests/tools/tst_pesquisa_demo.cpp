@@ -27,12 +27,14 @@ namespace {
 
 // Runs `passos` once `dialogo` is the active window, inside its modal loop.
 void quandoAtivo(QDialog* dialogo, std::function<void()> passos) {
-    QTimer::singleShot(20, [dialogo, passos = std::move(passos)] {
-        if (QApplication::activeModalWidget() != dialogo)
-            quandoAtivo(dialogo, passos);
-        else
-            passos();
-    });
+    QTimer::singleShot(
+        20,
+        [dialogo, passos = std::move(passos)] {
+            if (QApplication::activeModalWidget() != dialogo)
+                quandoAtivo(dialogo, passos);
+            else
+                passos();
+        });
 }
 
 } // namespace

@@ -123,7 +123,8 @@ JanelaHospedeiro::JanelaHospedeiro(const QString& caminhoModulo, QWidget* parent
 
     connect(conectar_, &QPushButton::clicked, this, &JanelaHospedeiro::conectar);
     connect(trocarEmpresa_, &QPushButton::clicked, this, &JanelaHospedeiro::trocarEmpresa);
-    connect(r213Modal_, &QPushButton::clicked, this, [this] { abrirRelatorio(true); });
+    connect(
+        r213Modal_, &QPushButton::clicked, this, [this] { abrirRelatorio(true); });
     connect(r213NaoModal_, &QPushButton::clicked, this, [this] { abrirRelatorio(false); });
     connect(encerrar_, &QPushButton::clicked, this, &JanelaHospedeiro::encerrarModulo);
 

@@ -94,9 +94,9 @@ QString usuarioSessao(Conexao& conexao) {
 }
 
 bool listaContem(const QList<r213::Linha>& linhas, const QString& coluna, double chave) {
-    return std::any_of(linhas.begin(), linhas.end(), [&](const r213::Linha& linha) {
-        return linha.valor(coluna).toDouble() == chave;
-    });
+    return std::any_of(
+        linhas.begin(), linhas.end(),
+        [&](const r213::Linha& linha) { return linha.valor(coluna).toDouble() == chave; });
 }
 
 // The logo of each company, asked for once: the session switches to the company first.

@@ -181,7 +181,8 @@ DescricaoComando descricaoArquivo() {
 }
 
 int comandoArquivo(const QStringList& argumentos) {
-    return executarComando(descricaoArquivo(), [&argumentos] { return executar(argumentos); });
+    return executarComando(
+        descricaoArquivo(), [&argumentos] { return executar(argumentos); });
 }
 
 } // namespace pe::ferramenta

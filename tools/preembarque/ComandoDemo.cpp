@@ -142,7 +142,8 @@ DescricaoComando descricaoDemo() {
 }
 
 int comandoDemo(const QStringList& argumentos) {
-    return executarComando(descricaoDemo(), [&argumentos] { return executar(argumentos); });
+    return executarComando(
+        descricaoDemo(), [&argumentos] { return executar(argumentos); });
 }
 
 } // namespace pe::ferramenta

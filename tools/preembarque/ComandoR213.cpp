@@ -187,7 +187,8 @@ DescricaoComando descricaoR213() {
 }
 
 int comandoR213(const QStringList& argumentos) {
-    return executarComando(descricaoR213(), [&argumentos] { return executar(argumentos); });
+    return executarComando(
+        descricaoR213(), [&argumentos] { return executar(argumentos); });
 }
 
 } // namespace pe::ferramenta

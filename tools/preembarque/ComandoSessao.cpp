@@ -50,14 +50,16 @@ DescricaoComando descricaoSessao() {
 }
 
 int comandoSessao(const QStringList& argumentos) {
-    return executarComando(descricaoSessao(), [&argumentos] {
-        QCommandLineParser parser;
-        if (!lerOpcoes(parser, descricaoSessao(), argumentos))
-            return 0;
-        if (!parser.isSet(QStringLiteral("login")))
-            throw ErroUso(QStringLiteral("falta --login"));
-        return mostrarSessao(parser.value(QStringLiteral("login")));
-    });
+    return executarComando(
+        descricaoSessao(),
+        [&argumentos] {
+            QCommandLineParser parser;
+            if (!lerOpcoes(parser, descricaoSessao(), argumentos))
+                return 0;
+            if (!parser.isSet(QStringLiteral("login")))
+                throw ErroUso(QStringLiteral("falta --login"));
+            return mostrarSessao(parser.value(QStringLiteral("login")));
+        });
 }
 
 } // namespace pe::ferramenta

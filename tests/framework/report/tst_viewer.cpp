@@ -65,7 +65,7 @@ private Q_SLOTS:
         QFETCH(int, pagina);
         relatorio->PrintToDevices();
         QSignalSpy mudou(viewer.get(), &TppViewer::pageChanged);
-        for (const QString& c : comandos) {
+        for (const QString& c : comandos)
             if (c == u"N")
                 viewer->NextPage();
             else if (c == u"P")
@@ -76,7 +76,6 @@ private Q_SLOTS:
                 viewer->LastPage();
             else
                 viewer->GotoPage(c.mid(1).toInt());
-        }
         QCOMPARE(viewer->AbsolutePageNo(), pagina);
         QCOMPARE(mudou.size(), comandos.size());
         QCOMPARE(viewer->Status(), QStringLiteral("Página %1 de 3").arg(pagina));

@@ -65,12 +65,14 @@ struct Modulo {
 // after a minute, so a modal window that never came cannot catch a later case's.
 void quandoModal(std::function<void(QWidget*)> resposta,
                  QDeadlineTimer prazo = QDeadlineTimer(60 * 1000)) {
-    QTimer::singleShot(20, [resposta = std::move(resposta), prazo]() mutable {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            resposta(modal);
-        else if (!prazo.hasExpired())
-            quandoModal(std::move(resposta), prazo);
-    });
+    QTimer::singleShot(
+        20,
+        [resposta = std::move(resposta), prazo]() mutable {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                resposta(modal);
+            else if (!prazo.hasExpired())
+                quandoModal(std::move(resposta), prazo);
+        });
 }
 
 void responderModal(QStringList& vistos) {
