@@ -77,6 +77,56 @@ QString hashSenha(const QString& senha) {
     return QString::fromLatin1(hash);
 }
 
+// The settings that make the server log a statement's text: before, after or on error.
+constexpr const char* configuracoesRegistro[] = {"log_statement", "log_min_duration_statement",
+                                                 "log_min_error_statement"};
+
+QVariantMap registroAtual(QSqlDatabase banco) {
+    QSqlQuery q(banco);
+    if (!q.exec(lerRecurso(pasta(banco) + QStringLiteral("sql/registro_atual.sql"))) || !q.next())
+        throw Erro(mensagemDe(q.lastError()));
+    QVariantMap valores;
+    int coluna = 0;
+    for (const char* nome : configuracoesRegistro)
+        valores.insert(QLatin1Char(':') + QLatin1String(nome), q.value(coluna++).toString());
+    return valores;
+}
+
+// The role password goes to the server once, when the database is made. Its statement is kept
+// out of the server's log, whatever the log settings, for the rest of a transaction of its own
+// (or of the caller's, whose settings come back right after it).
+void definirSenhaPapelPostgres(QSqlDatabase banco, const QString& senhaPapel) {
+    PGconn* conexao = conexaoPostgres(banco);
+    if (conexao == nullptr)
+        throw Erro(QStringLiteral("A conexão não é do PostgreSQL."));
+    const bool transacaoPropria = PQtransactionStatus(conexao) == PQTRANS_IDLE;
+    if (transacaoPropria && !banco.transaction())
+        throw Erro(mensagemDe(banco.lastError()));
+    try {
+        const QVariantMap antes = registroAtual(banco);
+        try {
+            executar(banco, QStringLiteral("definir_registro"),
+                     {{QStringLiteral(":log_statement"), QStringLiteral("none")},
+                      {QStringLiteral(":log_min_duration_statement"), QStringLiteral("-1")},
+                      {QStringLiteral(":log_min_error_statement"), QStringLiteral("panic")}});
+        } catch (const Erro& erro) {
+            throw Erro(QStringLiteral("A senha do papel NORVA_USER só é gravada com o registro de "
+                                      "comandos do servidor desligado, o que o administrador "
+                                      "não pode fazer: %1")
+                           .arg(erro.mensagem()));
+        }
+        executar(banco, QStringLiteral("definir_senha_papel"),
+                 {{QStringLiteral(":senha"), senhaPapel}});
+        executar(banco, QStringLiteral("definir_registro"), antes);
+    } catch (...) {
+        if (transacaoPropria)
+            banco.rollback();
+        throw;
+    }
+    if (transacaoPropria && !banco.commit())
+        throw Erro(mensagemDe(banco.lastError()));
+}
+
 } // namespace
 
 QSqlDatabase abrirAdmin(const QString& servidor, const QString& nomeQt, bool criarArquivo) {
@@ -122,8 +172,7 @@ void criarEsquema(QSqlDatabase banco, const QString& senhaPapel) {
     executarScript(banco, lerRecurso(QStringLiteral(":/erp/postgres/objetos.sql")));
     executarScript(banco, lerRecurso(QStringLiteral(":/erp/postgres/funcoes_oracle.sql")));
     executarScript(banco, lerRecurso(QStringLiteral(":/erp/postgres/funcoes_caixa.sql")));
-    executar(banco, QStringLiteral("definir_senha_papel"),
-             {{QStringLiteral(":senha"), senhaPapel}});
+    definirSenhaPapelPostgres(banco, senhaPapel);
 }
 
 void criarUsuario(QSqlDatabase banco, const QString& nome, const QString& senha) {

@@ -1,16 +1,21 @@
-// "preembarque r213 --json" where plant groups run PostgreSQL: on a streaming hot standby, with
+// "preembarque r213" where plant groups run PostgreSQL: on a streaming hot standby, with
 // read-only transactions by default, and through PgBouncer in transaction mode with a pool
-// smaller than the clients: each run prints the very sheet a direct run on the primary prints.
+// smaller than the clients: each run's JSON, CSV and PDF hold the very sheet a direct run on the
+// primary writes.
 // And the role password never reaches a server log that records every statement.
 
 #include "BancoTeste.h"
 #include "FixtureR213.h"
+#include "ServidorAuxiliar.h"
 #include "SessaoTeste.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,41 +26,26 @@
 
 using pe::Dialeto;
 using pe::teste::BancoTeste;
+using pe::teste::ServidorAuxiliar;
 
 namespace {
 
 struct Execucao {
     int status = -1;
-    QByteArray saida; // the JSON written
+    QByteArray saida; // the file written; of a PDF, its text without the emission time
     QString erro;
 };
 
-// A standby or a pooler of the test cluster, started by its script, stopped when it ends.
-class ServidorAuxiliar {
-public:
-    ServidorAuxiliar(const QString& script, const QStringList& argumentos, const QString& pasta)
-        : script_(script), pasta_(pasta) {
-        QProcess p;
-        p.start(QStringLiteral("bash"), QStringList{script_, QStringLiteral("start")} + argumentos);
-        p.waitForFinished(180000);
-        const QString saida = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            qFatal("%s: %s", qPrintable(script_), p.readAllStandardError().constData());
-        porta_ = QUrl(saida).port();
-    }
-    ~ServidorAuxiliar() {
-        QProcess p;
-        p.start(QStringLiteral("bash"), {script_, QStringLiteral("stop"), pasta_});
-        p.waitForFinished(60000);
-    }
-    ServidorAuxiliar(const ServidorAuxiliar&) = delete;
-    ServidorAuxiliar& operator=(const ServidorAuxiliar&) = delete;
-    int porta() const { return porta_; }
-
-private:
-    QString script_, pasta_;
-    int porta_ = -1;
-};
+// The PDF's text, page by page, without the line that carries the time of emission.
+QByteArray textoSemEmissao(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return "<pdftotext falhou>";
+    QByteArrayList linhas = p.readAllStandardOutput().split('\n');
+    linhas.removeIf([](const QByteArray& l) { return l.contains("Emissão:"); });
+    return linhas.join('\n');
+}
 
 } // namespace
 
@@ -66,18 +56,20 @@ private Q_SLOTS:
     void mesmaFolha_data();
     void mesmaFolha();
     void senhaDoPapelForaDoLog();
+    void senhaDoPapelForaDoLogNaCriacao();
     void cleanupTestCase();
 
 private:
     QString login(int porta, const QString& nome) const;
-    std::vector<Execucao> r213(const QString& login, int vezes) const;
+    std::vector<Execucao> r213(const QString& login, int vezes,
+                               const QString& saida = QStringLiteral("json")) const;
 
     std::unique_ptr<BancoTeste> banco_;
     QTemporaryDir pasta_;
     QTemporaryDir servidores_; // open to the server's own user, who runs the standby and pooler
     QProcessEnvironment ambiente_;
-    QString primario_; // the test cluster's folder
-    QByteArray direta_;
+    QString primario_;                 // the test cluster's folder
+    QMap<QString, QByteArray> direta_; // by output: json, csv, pdf
     std::unique_ptr<ServidorAuxiliar> standby_, pooler_;
 };
 
@@ -101,10 +93,15 @@ void TstR213Servidores::initTestCase() {
     ambiente_.insert(QStringLiteral("PREEMBARQUE_ROLE_PASSWORD"), banco_->senhaPapel());
     ambiente_.insert(QStringLiteral("XDG_RUNTIME_DIR"), pasta_.path());
 
-    const Execucao direta = r213(login(QUrl(banco_->servidor()).port(), "direto"), 1).front();
-    QVERIFY2(direta.status == 0, qPrintable(direta.erro));
-    QVERIFY2(direta.saida.contains("\"AGRUPAMENTO\": 100"), direta.saida.constData());
-    direta_ = direta.saida;
+    const QString direto = login(QUrl(banco_->servidor()).port(), "direto");
+    for (const char* saida : {"json", "csv", "pdf"}) {
+        const Execucao direta = r213(direto, 1, QLatin1String(saida)).front();
+        QVERIFY2(direta.status == 0, qPrintable(direta.erro));
+        direta_.insert(QLatin1String(saida), direta.saida);
+    }
+    QVERIFY2(direta_["json"].contains("\"AGRUPAMENTO\": 100"), direta_["json"].constData());
+    QVERIFY2(direta_["csv"].contains("100"), direta_["csv"].constData());
+    QVERIFY2(direta_["pdf"].contains("PICANHA"), direta_["pdf"].constData());
 
     const QString scripts = QStringLiteral(PE_SCRIPTS);
     standby_ = std::make_unique<ServidorAuxiliar>(
@@ -136,18 +133,19 @@ QString TstR213Servidores::login(int porta, const QString& nome) const {
     return caminho;
 }
 
-// `vezes` runs of the demo's command at once, each writing its own file.
-std::vector<Execucao> TstR213Servidores::r213(const QString& login, int vezes) const {
+// `vezes` runs of the demo's command at once, each writing its own file of kind `saida`.
+std::vector<Execucao> TstR213Servidores::r213(const QString& login, int vezes,
+                                              const QString& saida) const {
     std::vector<std::unique_ptr<QProcess>> processos;
     QStringList saidas;
     for (int i = 0; i < vezes; ++i) {
-        saidas << pasta_.filePath(QStringLiteral("r213-%1.json").arg(i));
+        saidas << pasta_.filePath(QStringLiteral("r213-%1.%2").arg(i).arg(saida));
         QFile::remove(saidas.back());
         auto p = std::make_unique<QProcess>();
         p->setProcessEnvironment(ambiente_);
         p->setWorkingDirectory(pasta_.path());
         p->start(PE_PREEMBARQUE, {"r213", "--login", login, "--empresa", "1", "--data",
-                                  "12/12/2026", "--destino", "10", "--json", saidas.back()});
+                                  "12/12/2026", "--destino", "10", "--" + saida, saidas.back()});
         processos.push_back(std::move(p));
     }
     std::vector<Execucao> execucoes;
@@ -158,7 +156,9 @@ std::vector<Execucao> TstR213Servidores::r213(const QString& login, int vezes) c
         e.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         e.erro = QString::fromUtf8(p.readAllStandardError());
         QFile arquivo(saidas.at(i));
-        if (arquivo.open(QIODevice::ReadOnly))
+        if (saida == QLatin1String("pdf") && arquivo.exists())
+            e.saida = textoSemEmissao(saidas.at(i));
+        else if (arquivo.open(QIODevice::ReadOnly))
             e.saida = arquivo.readAll();
         execucoes.push_back(e);
     }
@@ -167,14 +167,27 @@ std::vector<Execucao> TstR213Servidores::r213(const QString& login, int vezes) c
 
 void TstR213Servidores::mesmaFolha_data() {
     QTest::addColumn<QString>("onde");
+    QTest::addColumn<QString>("saida");
     QTest::addColumn<int>("vezes");
-    QTest::newRow("standby") << "standby" << 10;
-    QTest::newRow("somente leitura pelo papel") << "somente leitura" << 3;
-    QTest::newRow("pooler em modo transacao, pool 3") << "pooler" << 12;
+    QTest::newRow("standby, json") << "standby"
+                                   << "json" << 10;
+    QTest::newRow("standby, csv") << "standby"
+                                  << "csv" << 3;
+    QTest::newRow("standby, pdf") << "standby"
+                                  << "pdf" << 10;
+    QTest::newRow("somente leitura pelo papel") << "somente leitura"
+                                                << "json" << 3;
+    QTest::newRow("pooler em modo transacao, pool 3, json") << "pooler"
+                                                            << "json" << 12;
+    QTest::newRow("pooler, csv") << "pooler"
+                                 << "csv" << 12;
+    QTest::newRow("pooler, pdf") << "pooler"
+                                 << "pdf" << 12;
 }
 
 void TstR213Servidores::mesmaFolha() {
     QFETCH(QString, onde);
+    QFETCH(QString, saida);
     QFETCH(int, vezes);
     const QString usuario = banco_->usuario().toUpper();
     int porta = QUrl(banco_->servidor()).port();
@@ -185,13 +198,13 @@ void TstR213Servidores::mesmaFolha() {
     else
         banco_->executar(QStringLiteral("ALTER ROLE \"%1\" SET default_transaction_read_only = on")
                              .arg(usuario));
-    const std::vector<Execucao> execucoes = r213(login(porta, onde), vezes);
+    const std::vector<Execucao> execucoes = r213(login(porta, onde), vezes, saida);
     if (onde == QLatin1String("somente leitura"))
         banco_->executar(
             QStringLiteral("ALTER ROLE \"%1\" RESET default_transaction_read_only").arg(usuario));
     for (const Execucao& e : execucoes) {
         QVERIFY2(e.status == 0, qPrintable(e.erro));
-        QCOMPARE(e.saida, direta_);
+        QCOMPARE(e.saida, direta_.value(saida));
     }
 }
 
@@ -213,7 +226,7 @@ void TstR213Servidores::senhaDoPapelForaDoLog() {
     const QString direto = login(QUrl(banco_->servidor()).port(), "log");
     const Execucao certa = r213(direto, 1).front();
     QVERIFY2(certa.status == 0, qPrintable(certa.erro));
-    QCOMPARE(certa.saida, direta_);
+    QCOMPARE(certa.saida, direta_["json"]);
 
     const QString senhaErrada = banco_->senhaPapel() + QStringLiteral("X");
     ambiente_.insert(QStringLiteral("PREEMBARQUE_ROLE_PASSWORD"), senhaErrada);
@@ -241,6 +254,68 @@ void TstR213Servidores::senhaDoPapelForaDoLog() {
     QVERIFY2(linhas.contains("duration:") && linhas.contains("canceling statement"),
              qPrintable(linhas.right(2000)));
     for (const QString& senha : {banco_->senhaPapel(), senhaErrada})
+        QVERIFY2(!linhas.contains(senha), qPrintable(senha));
+}
+
+// The role password goes to the server once, when the database is made: by the administrator's
+// `db create`, inside its one transaction, and by a creation outside any (the test databases').
+// With the whole server logging every statement, it is in no line, while the statements that
+// follow it in the same transaction are logged again.
+void TstR213Servidores::senhaDoPapelForaDoLogNaCriacao() {
+    QFile log(qEnvironmentVariable("PE_TEST_PG_LOG"));
+    QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.errorString()));
+    log.seek(log.size());
+    const QStringList configuracoes{QStringLiteral("log_statement = 'all'"),
+                                    QStringLiteral("log_min_duration_statement = 0"),
+                                    QStringLiteral("log_min_error_statement = 'debug5'")};
+    for (const QString& c : configuracoes)
+        banco_->executar(QStringLiteral("ALTER SYSTEM SET ") + c);
+    banco_->executar(QStringLiteral("SELECT pg_reload_conf()"));
+    auto restaurar = qScopeGuard([&] {
+        banco_->executar(QStringLiteral("ALTER SYSTEM RESET log_statement"));
+        banco_->executar(QStringLiteral("ALTER SYSTEM RESET log_min_duration_statement"));
+        banco_->executar(QStringLiteral("ALTER SYSTEM RESET log_min_error_statement"));
+        banco_->executar(QStringLiteral("SELECT pg_reload_conf()"));
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QSqlQuery q(banco_->admin());
+            return q.exec(QStringLiteral("SHOW log_statement")) && q.next() &&
+                   q.value(0).toString() == QLatin1String("all");
+        }(),
+        10000);
+
+    const BancoTeste outro(Dialeto::Postgres);
+
+    const QString nomeBanco =
+        QStringLiteral("pe_criacao_log_%1").arg(QCoreApplication::applicationPid());
+    banco_->executar(QStringLiteral("DROP DATABASE IF EXISTS ") + nomeBanco);
+    banco_->executar(QStringLiteral("CREATE DATABASE ") + nomeBanco);
+    auto apagar = qScopeGuard([&] {
+        banco_->executar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nomeBanco));
+    });
+    QUrl servidor(banco_->servidor());
+    servidor.setPath(QLatin1Char('/') + nomeBanco);
+    const QString senhaPapel =
+        QStringLiteral("PAPEL-DO-ADMIN-%1").arg(QCoreApplication::applicationPid());
+    const QString usuario = QStringLiteral("PE_LOG_%1").arg(QCoreApplication::applicationPid());
+    QProcessEnvironment ambiente = ambiente_;
+    ambiente.insert(QStringLiteral("PREEMBARQUE_ROLE_PASSWORD"), senhaPapel);
+    QProcess criacao;
+    criacao.setProcessEnvironment(ambiente);
+    criacao.start(PE_PREEMBARQUE,
+                  {"db", "create", "--server", servidor.toString(), "--user", usuario});
+    criacao.write("senha-do-usuario\n");
+    criacao.closeWriteChannel();
+    QVERIFY(criacao.waitForFinished(180000));
+    banco_->executar(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(usuario));
+    QVERIFY2(criacao.exitCode() == 0, criacao.readAllStandardError().constData());
+
+    QTest::qWait(500); // the server writes its log after answering
+    const QString linhas = QString::fromUtf8(log.readAll());
+    QVERIFY2(linhas.contains(QStringLiteral("CREATE SCHEMA")), qPrintable(linhas.right(2000)));
+    QVERIFY2(linhas.contains(usuario), qPrintable(linhas.right(2000)));
+    for (const QString& senha : {outro.senhaPapel(), senhaPapel})
         QVERIFY2(!linhas.contains(senha), qPrintable(senha));
 }
 
