@@ -36,47 +36,39 @@ Fonte arial(double pontos, bool negrito) {
 
 Elemento rotulo(const char* nome, QRectF caixa, const QString& texto, Fonte fonte,
                 Qt::Alignment alinhamento = esquerda) {
-    Elemento e;
-    e.tipo = TipoElemento::Rotulo;
-    e.nome = QString::fromLatin1(nome);
-    e.caixa = caixa;
-    e.texto = texto;
-    e.fonte = fonte;
-    e.alinhamento = alinhamento;
-    return e;
+    return {.tipo = TipoElemento::Rotulo,
+            .nome = QString::fromLatin1(nome),
+            .caixa = caixa,
+            .fonte = fonte,
+            .alinhamento = alinhamento,
+            .texto = texto};
 }
 
 Elemento campo(const char* nome, QRectF caixa, const char* coluna, Fonte fonte,
                Qt::Alignment alinhamento = esquerdaMeio, const QString& formato = {}) {
-    Elemento e;
-    e.tipo = TipoElemento::TextoDados;
-    e.nome = QString::fromLatin1(nome);
-    e.caixa = caixa;
-    e.campo = QString::fromLatin1(coluna);
-    e.fonte = fonte;
-    e.alinhamento = alinhamento;
-    e.formato = formato;
-    return e;
+    return {.tipo = TipoElemento::TextoDados,
+            .nome = QString::fromLatin1(nome),
+            .caixa = caixa,
+            .fonte = fonte,
+            .alinhamento = alinhamento,
+            .campo = QString::fromLatin1(coluna),
+            .formato = formato};
 }
 
 Elemento linha(const char* nome, QRectF caixa, BordaLinha borda, double peso, bool estica = false) {
-    Elemento e;
-    e.tipo = TipoElemento::Linha;
-    e.nome = QString::fromLatin1(nome);
-    e.caixa = caixa;
-    e.borda = borda;
-    e.peso = peso;
-    e.esticaComBanda = estica;
-    return e;
+    return {.tipo = TipoElemento::Linha,
+            .nome = QString::fromLatin1(nome),
+            .caixa = caixa,
+            .borda = borda,
+            .peso = peso,
+            .esticaComBanda = estica};
 }
 
 Elemento moldura(const char* nome, QRectF caixa) {
-    Elemento e;
-    e.tipo = TipoElemento::Forma;
-    e.nome = QString::fromLatin1(nome);
-    e.caixa = caixa;
-    e.peso = 0.75;
-    return e;
+    return {.tipo = TipoElemento::Forma,
+            .nome = QString::fromLatin1(nome),
+            .caixa = caixa,
+            .peso = 0.75};
 }
 
 void cabecalhoPagina(Banda& b) {
@@ -92,11 +84,9 @@ void cabecalhoPagina(Banda& b) {
                        QStringLiteral("RELATÓRIO DE PRÉ EMBARQUE DE CARNE IN NATURA PARA OS "
                                       "ESTADOS MEMBROS DA UNIÃO EUROPÉIA"),
                        arial(10, true), Qt::AlignCenter));
-    Elemento logo;
-    logo.tipo = TipoElemento::Imagem;
-    logo.nome = QStringLiteral("ppImage1");
-    logo.caixa = {253.736, 0.795, 29.369, 19.315};
-    b.adicionar(logo);
+    b.adicionar({.tipo = TipoElemento::Imagem,
+                 .nome = QStringLiteral("ppImage1"),
+                 .caixa = {253.736, 0.795, 29.369, 19.315}});
     b.adicionar(moldura("ppShape17", {0, 21.152, larguraTotal, 27.524}));
 
     const Fonte negrito = arial(8, true);
@@ -179,14 +169,12 @@ struct ColunaDados {
 void detalheRegistro(Banda& b) {
     b.nome = QStringLiteral("ppDetailBand2");
     b.altura = 3.969;
-    Elemento memo;
-    memo.tipo = TipoElemento::MemoDados;
-    memo.nome = QStringLiteral("ppDBMemo1");
-    memo.caixa = {0.791, 0.53, 49.743, 3.143};
-    memo.campo = QStringLiteral("DESCRICAO_TIPO");
-    memo.fonte = arial(6, true);
-    memo.alinhamento = centro;
-    b.adicionar(memo);
+    b.adicionar({.tipo = TipoElemento::MemoDados,
+                 .nome = QStringLiteral("ppDBMemo1"),
+                 .caixa = {0.791, 0.53, 49.743, 3.143},
+                 .fonte = arial(6, true),
+                 .alinhamento = centro,
+                 .campo = QStringLiteral("DESCRICAO_TIPO")});
 
     constexpr Qt::Alignment meio = Qt::AlignHCenter | Qt::AlignTop;
     constexpr Qt::Alignment direita = Qt::AlignRight | Qt::AlignTop;
@@ -226,20 +214,16 @@ void rodapePagina(Banda& b) {
     // edge to hold it whole, and the issue moment moves left with its label to stay clear of it.
     b.adicionar(
         rotulo("ppLabel22", {218.186, 0.287, 11.642, 3.175}, QStringLiteral("Emissão:"), normal));
-    Elemento emissao;
-    emissao.tipo = TipoElemento::DataHora;
-    emissao.nome = QStringLiteral("ppSystemVariable2");
-    emissao.caixa = {231.145, 0.529, 22.225, 3.704};
-    emissao.formato = QStringLiteral("dd/MM/yyyy hh:mm");
-    emissao.fonte = normal;
-    b.adicionar(emissao);
-    Elemento pagina;
-    pagina.tipo = TipoElemento::DescricaoPagina;
-    pagina.nome = QStringLiteral("ppSystemVariable3");
-    pagina.caixa = {254.37, 0.529, 28.0, 3.175};
-    pagina.fonte = normal;
-    pagina.alinhamento = Qt::AlignRight | Qt::AlignTop;
-    b.adicionar(pagina);
+    b.adicionar({.tipo = TipoElemento::DataHora,
+                 .nome = QStringLiteral("ppSystemVariable2"),
+                 .caixa = {231.145, 0.529, 22.225, 3.704},
+                 .fonte = normal,
+                 .formato = QStringLiteral("dd/MM/yyyy hh:mm")});
+    b.adicionar({.tipo = TipoElemento::DescricaoPagina,
+                 .nome = QStringLiteral("ppSystemVariable3"),
+                 .caixa = {254.37, 0.529, 28.0, 3.175},
+                 .fonte = normal,
+                 .alinhamento = Qt::AlignRight | Qt::AlignTop});
 }
 
 // The master rows as the pipeline reads them, each with PEDIDOS_DO_GRUPO: the orders of its
