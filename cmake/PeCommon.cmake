@@ -20,12 +20,25 @@ add_library(pe_versao INTERFACE)
 target_include_directories(pe_versao INTERFACE ${PROJECT_BINARY_DIR}/gerado)
 
 # pe_add_library(NAME SOURCES ... [LIBS ...]): a static, position-independent part of the module.
+# Its headers (*.h) form its header set, named from the source root ("base/Erros.h"), and each is
+# compiled on its own (pe_verificar_cabecalhos): a header that needs an include it does not make
+# fails the build, not the next file that happens to include it first.
 function(pe_add_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    set(cabecalhos ${ARG_SOURCES})
+    list(FILTER cabecalhos INCLUDE REGEX "\\.h$")
+    list(FILTER ARG_SOURCES EXCLUDE REGEX "\\.h$")
     add_library(${name} STATIC ${ARG_SOURCES})
-    # Every target names its own include folders: nothing reaches a user through a link.
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_sources(${name} PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}
+                                  FILES ${cabecalhos})
+    set_target_properties(${name} PROPERTIES VERIFY_INTERFACE_HEADER_SETS ON)
     target_link_libraries(${name} PUBLIC pe_options ${ARG_LIBS})
+endfunction()
+
+# Builds, with everything else, the one-header-per-file check of every library that asks for it.
+function(pe_verificar_cabecalhos)
+    add_custom_target(pe_cabecalhos_isolados ALL)
+    add_dependencies(pe_cabecalhos_isolados all_verify_interface_header_sets)
 endfunction()
 
 # pe_add_test(NAME SOURCES ... [LIBS ...] [LABELS ...]): a Qt Test executable under CTest.
