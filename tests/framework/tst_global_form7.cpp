@@ -44,7 +44,7 @@ ConjuntoDados tresCampos() {
 
 } // namespace
 
-class TesteGlobalForm7 : public QObject {
+class TstGlobalForm7 : public QObject {
     Q_OBJECT
 
     std::unique_ptr<JanelaCampos> janela;
@@ -178,5 +178,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TesteGlobalForm7)
+QTEST_MAIN(TstGlobalForm7)
 #include "tst_global_form7.moc"

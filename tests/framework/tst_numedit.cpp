@@ -26,7 +26,7 @@ void digitar(QWidget* alvo, const QString& tecla) {
 
 } // namespace
 
-class TesteNumEdit : public QObject {
+class TstNumEdit : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QWidget> janela;
@@ -251,5 +251,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TesteNumEdit)
+QTEST_MAIN(TstNumEdit)
 #include "tst_numedit.moc"

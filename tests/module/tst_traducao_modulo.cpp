@@ -45,7 +45,7 @@ public:
 
 } // namespace
 
-class TesteTraducaoModulo : public QObject {
+class TstTraducaoModulo : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void aplicacaoDoModulo() {
@@ -89,5 +89,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TesteTraducaoModulo)
+QTEST_APPLESS_MAIN(TstTraducaoModulo)
 #include "tst_traducao_modulo.moc"

@@ -7,7 +7,7 @@
 
 #include <utility>
 
-class TesteAjudaFerramentas : public QObject {
+class TstAjudaFerramentas : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void ajudaEmPortugues_data() {
@@ -79,5 +79,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TesteAjudaFerramentas)
+QTEST_GUILESS_MAIN(TstAjudaFerramentas)
 #include "tst_ajuda_ferramentas.moc"
