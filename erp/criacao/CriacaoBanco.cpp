@@ -104,17 +104,15 @@ void definirSenhaPapelPostgres(QSqlDatabase banco, const QString& senhaPapel) {
         throw Erro(mensagemDe(banco.lastError()));
     try {
         const QVariantMap antes = registroAtual(banco);
-        try {
-            executar(banco, QStringLiteral("definir_registro"),
-                     {{QStringLiteral(":log_statement"), QStringLiteral("none")},
-                      {QStringLiteral(":log_min_duration_statement"), QStringLiteral("-1")},
-                      {QStringLiteral(":log_min_error_statement"), QStringLiteral("panic")}});
-        } catch (const Erro& erro) {
+        // Not prepared: a refused statement leaves no prepared statement to free in the
+        // aborted transaction.
+        QSqlQuery silenciar(banco);
+        if (!silenciar.exec(
+                lerRecurso(pasta(banco) + QStringLiteral("sql/silenciar_registro.sql"))))
             throw Erro(QStringLiteral("A senha do papel NORVA_USER só é gravada com o registro de "
                                       "comandos do servidor desligado, o que o administrador "
                                       "não pode fazer: %1")
-                           .arg(erro.mensagem()));
-        }
+                           .arg(mensagemDe(silenciar.lastError())));
         executar(banco, QStringLiteral("definir_senha_papel"),
                  {{QStringLiteral(":senha"), senhaPapel}});
         executar(banco, QStringLiteral("definir_registro"), antes);

@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void mesmaFolha();
     void senhaDoPapelForaDoLog();
     void senhaDoPapelForaDoLogNaCriacao();
+    void criacaoRecusadaSemDesligarORegistro();
     void cleanupTestCase();
 
 private:
@@ -317,6 +319,54 @@ void TstR213Servidores::senhaDoPapelForaDoLogNaCriacao() {
     QVERIFY2(linhas.contains(usuario), qPrintable(linhas.right(2000)));
     for (const QString& senha : {outro.senhaPapel(), senhaPapel})
         QVERIFY2(!linhas.contains(senha), qPrintable(senha));
+}
+
+// An administrator who may create roles but not switch the statement log off is refused in one
+// line before the role password is sent, and no half-made schema stays behind.
+void TstR213Servidores::criacaoRecusadaSemDesligarORegistro() {
+    const QString sufixo = QString::number(QCoreApplication::applicationPid());
+    const QString admin = QStringLiteral("pe_adm_") + sufixo,
+                  nomeBanco = admin + QStringLiteral("_db");
+    banco_->executar(
+        QStringLiteral("CREATE ROLE %1 LOGIN CREATEROLE PASSWORD 'adm-senha'").arg(admin));
+    banco_->executar(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(nomeBanco, admin));
+    auto apagar = qScopeGuard([&] {
+        banco_->executar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nomeBanco));
+        banco_->executar(QStringLiteral("DROP ROLE IF EXISTS %1").arg(admin));
+    });
+    QUrl servidor(banco_->servidor());
+    servidor.setUserName(admin);
+    servidor.setPassword(QStringLiteral("adm-senha"));
+    servidor.setPath(QLatin1Char('/') + nomeBanco);
+    QProcessEnvironment ambiente = ambiente_;
+    ambiente.insert(QStringLiteral("PREEMBARQUE_ROLE_PASSWORD"), QStringLiteral("PAPEL-RECUSADO"));
+    QProcess criacao;
+    criacao.setProcessEnvironment(ambiente);
+    criacao.start(PE_PREEMBARQUE, {"db", "create", "--server", servidor.toString()});
+    QVERIFY(criacao.waitForFinished(180000));
+    const QString erro = QString::fromUtf8(criacao.readAllStandardError());
+    QCOMPARE(criacao.exitCode(), 1);
+    QCOMPARE(erro.count(QLatin1Char('\n')), 1);
+    QVERIFY2(erro.contains(QStringLiteral("registro de comandos")) &&
+                 erro.contains(QStringLiteral("log_statement")),
+             qPrintable(erro));
+
+    QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), admin);
+    {
+        banco.setHostName(servidor.host());
+        banco.setPort(servidor.port());
+        banco.setDatabaseName(nomeBanco);
+        banco.setUserName(admin);
+        banco.setPassword(QStringLiteral("adm-senha"));
+        QVERIFY2(banco.open(), qPrintable(banco.lastError().text()));
+        QSqlQuery q(banco);
+        QVERIFY(q.exec(
+            QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname LIKE 'norva%'")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+    }
+    banco = QSqlDatabase();
+    QSqlDatabase::removeDatabase(admin);
 }
 
 QTEST_GUILESS_MAIN(TstR213Servidores)
