@@ -38,12 +38,13 @@ void exigirAspasPadrao(QSqlDatabase& banco) {
         throw ErroBanco(QStringLiteral("O servidor não aceitou standard_conforming_strings = on."));
 }
 
-// The stand-in's Oracle names (dual, nvl, to_char of a number) live in public, and the module's
-// statements name them unqualified. A role or a database may set a search_path without public;
-// the session pins its own.
+// The stand-in's Oracle and SQLite names (dual, nvl, to_char of a number, json_each) live in
+// public, its server functions (usuario, permissao_empresa, formata_cod_rastreabilidade) in norva
+// and norva_pcp, and the module's statements name them all unqualified, as SQLite knows them. A
+// role or a database may set a search_path of its own; the session pins this one.
 void fixarCaminhoDeBusca(QSqlDatabase& banco) {
     QSqlQuery q(banco);
-    if (!q.exec(QStringLiteral("SET search_path = public")))
+    if (!q.exec(QStringLiteral("SET search_path = public, norva, norva_pcp")))
         throw ErroBanco(mensagemDe(q.lastError()));
 }
 

@@ -19,9 +19,11 @@ QString nomePasta(Dialeto dialeto) {
 }
 
 QString textoSql(const QString& prefixo, Dialeto dialeto, const QString& nome) {
-    const QString caminho = QLatin1Char(':') + prefixo + QStringLiteral("/sql/") +
-                            nomePasta(dialeto) + QLatin1Char('/') + nome + QStringLiteral(".sql");
-    QFile arquivo(caminho);
+    const QString pasta = QLatin1Char(':') + prefixo + QStringLiteral("/sql/");
+    const QString arquivoSql = nome + QStringLiteral(".sql");
+    QFile arquivo(pasta + nomePasta(dialeto) + QLatin1Char('/') + arquivoSql);
+    if (!arquivo.exists())
+        arquivo.setFileName(pasta + arquivoSql);
     if (!arquivo.open(QIODevice::ReadOnly))
         throw Erro(QStringLiteral("O comando %1 não existe para o banco %2.")
                        .arg(nome, nomePasta(dialeto)));

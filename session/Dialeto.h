@@ -10,9 +10,10 @@ enum class Dialeto { Postgres, Sqlite, Oracle };
 // The folder name of the dialect's statement files: "postgres", "sqlite", "oracle".
 QString nomePasta(Dialeto dialeto);
 
-// Reads the statement file ":<prefixo>/sql/<dialect folder>/<nome>.sql" from the resources
-// (for example textoSql("/reports", Dialeto::Sqlite, "Q_Relatorio")). Throws pe::Erro when the
-// statement does not exist for that dialect.
+// Reads a statement from the resources: the dialect's own file ":<prefixo>/sql/<dialect
+// folder>/<nome>.sql" where one exists, else the text both stand-ins accept,
+// ":<prefixo>/sql/<nome>.sql" (for example textoSql("/reports", Dialeto::Sqlite, "Q_Relatorio")).
+// Throws pe::Erro when neither exists.
 QString textoSql(const QString& prefixo, Dialeto dialeto, const QString& nome);
 
 } // namespace pe

@@ -170,6 +170,7 @@ void criarEsquema(QSqlDatabase banco, const QString& senhaPapel) {
     executarScript(banco, lerRecurso(QStringLiteral(":/erp/postgres/objetos.sql")));
     executarScript(banco, lerRecurso(QStringLiteral(":/erp/postgres/funcoes_oracle.sql")));
     executarScript(banco, lerRecurso(QStringLiteral(":/erp/postgres/funcoes_caixa.sql")));
+    executarScript(banco, lerRecurso(QStringLiteral(":/erp/postgres/funcoes_sqlite.sql")));
     definirSenhaPapelPostgres(banco, senhaPapel);
 }
 

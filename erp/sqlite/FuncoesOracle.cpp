@@ -88,23 +88,6 @@ void toChar(sqlite3_context* c, int, sqlite3_value** a) {
         sqlite3_result_value(c, a[0]);
 }
 
-// to_char(number, mask): the number under one of Oracle's masks of 9, 0, G and D.
-void toCharMascara(sqlite3_context* c, int, sqlite3_value** a) {
-    if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[1]) == SQLITE_NULL) {
-        sqlite3_result_null(c);
-        return;
-    }
-    if (!numerico(a[0])) {
-        sqlite3_result_error(c, "ORA-01722: número inválido", -1);
-        return;
-    }
-    const QString mascara = QString::fromUtf8(
-        reinterpret_cast<const char*>(sqlite3_value_text(a[1])), sqlite3_value_bytes(a[1]));
-    const QChar decimal = decimalDaSessao(c);
-    const QChar grupo = decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
-    resultadoTexto(c, textoNumeroMascara(sqlite3_value_double(a[0]), mascara, decimal, grupo));
-}
-
 QString textoDe(sqlite3_value* valor) {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(valor)),
                              sqlite3_value_bytes(valor))
@@ -173,6 +156,23 @@ void toDate(sqlite3_context* c, int, sqlite3_value** a) {
 }
 
 } // namespace
+
+// to_char(number, mask): the number under one of Oracle's masks of 9, 0, G and D.
+void toCharMascara(sqlite3_context* c, int, sqlite3_value** a) {
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[1]) == SQLITE_NULL) {
+        sqlite3_result_null(c);
+        return;
+    }
+    if (!numerico(a[0])) {
+        sqlite3_result_error(c, "ORA-01722: número inválido", -1);
+        return;
+    }
+    const QString mascara = QString::fromUtf8(
+        reinterpret_cast<const char*>(sqlite3_value_text(a[1])), sqlite3_value_bytes(a[1]));
+    const QChar decimal = decimalDaSessao(c);
+    const QChar grupo = decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    resultadoTexto(c, textoNumeroMascara(sqlite3_value_double(a[0]), mascara, decimal, grupo));
+}
 
 const std::vector<FuncaoSqlite>& funcoesOracle() {
     static const std::vector<FuncaoSqlite> funcoes = {

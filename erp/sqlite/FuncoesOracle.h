@@ -44,6 +44,8 @@ QDate lerData(sqlite3_value* valor);
 QChar decimalDaSessao(sqlite3_context* contexto);
 
 void resultadoTexto(sqlite3_context* contexto, const QString& texto);
+// to_char(number, mask): the number under one of Oracle's masks (see textoNumeroMascara).
+void toCharMascara(sqlite3_context* contexto, int argumentos, sqlite3_value** valores);
 // Answers a null with null and a number with its default text, as the server's text functions
 // do; false (nothing answered) for any other value.
 bool responderNuloOuNumero(sqlite3_context* contexto, sqlite3_value* valor);

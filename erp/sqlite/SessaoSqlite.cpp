@@ -5,6 +5,7 @@
 #include "erp/sqlite/EstadoSessao.h"
 #include "erp/sqlite/FuncoesCaixa.h"
 #include "erp/sqlite/FuncoesOracle.h"
+#include "erp/sqlite/FuncoesPostgres.h"
 #include "erp/sqlite/ObjetosServidor.h"
 
 #include <QFileInfo>
@@ -77,6 +78,8 @@ EstadoSessao* instalar(sqlite3* handle, std::unique_ptr<EstadoSessao> estado) {
     registrarFuncoes(handle, funcoesServidor(), e);
     registrarFuncoes(handle, funcoesOracle(), e);
     registrarFuncoes(handle, funcoesCaixa(), e);
+    registrarFuncoes(handle, funcoesPostgres(), e);
+    registrarColacaoC(handle);
     // LIKE tells letter case apart, as on the ERP's server (SQLite's default ignores it).
     sqlite3_exec(handle, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
     return e;

@@ -1,5 +1,5 @@
-// The stand-in databases: the schema contract and the Oracle functions give the same answers
-// on SQLite and PostgreSQL.
+// The stand-in databases: the schema contract, the Oracle functions and the statements written
+// once for both give the same answers on SQLite and PostgreSQL.
 
 #include "BancoTeste.h"
 #include "erp/ScriptSql.h"
@@ -20,6 +20,10 @@ private Q_SLOTS:
     void colunasDoContrato();
     void funcoesOracle_data();
     void funcoesOracle();
+    void mesmoTexto_data();
+    void mesmoTexto();
+    void ordemDeTexto_data() { pe::teste::adicionarDialetos(); }
+    void ordemDeTexto();
     void textoNumeroPadrao_data();
     void textoNumeroPadrao();
     void dividirComandos();
@@ -117,6 +121,72 @@ void TstBancoErp::funcoesOracle() {
     QVERIFY2(q.exec("SELECT " + expressao + " FROM dual"), qPrintable(q.lastError().text()));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), esperado);
+}
+
+namespace {
+
+// Gives `q` the language settings and the search path of a module's session.
+bool comoSessao(QSqlQuery& q, Dialeto dialeto) {
+    const bool pg = dialeto == Dialeto::Postgres;
+    return (!pg || q.exec("SET search_path = public, norva, norva_pcp")) &&
+           q.exec(pg ? "SELECT norva.set_nls_parameters()" : "SELECT set_nls_parameters()");
+}
+
+} // namespace
+
+// One text, both stand-ins: the names each lacks by itself (concat, to_char_mascara and the "C"
+// collation on SQLite; date(d, modifier) and json_each of an array on PostgreSQL).
+void TstBancoErp::mesmoTexto_data() {
+    pe::teste::adicionarColunaDialeto();
+    QTest::addColumn<QString>("expressao");
+    QTest::addColumn<QString>("esperado");
+    const char* const casos[][3] = {
+        {"concat skips nulls, writes numbers", "concat('a', NULL, 12, ' - ', 'b')", "a12 - b"},
+        {"concat of nulls is empty, not null", "length(concat(NULL, NULL))", "0"},
+        {"mask with groups", "to_char_mascara(1234.5, 'FM999G999G999G990D990')", "1.234,500"},
+        {"mask with a zero", "to_char_mascara(7, 'FM9999999909')", "07"},
+        {"next day over a year", "to_char(date('2026-12-31', '+1 day'))", "01/01/2027"},
+        {"day before over a leap day", "to_char(date('2028-03-01', '-1 day'))", "29/02/2028"},
+        {"pairs of a JSON list",
+         "(SELECT to_char(sum(CAST(g.value ->> 0 AS numeric) * CAST(g.value ->> 1 AS numeric)))"
+         " FROM json_each('[[1,2],[3,4.5]]') g)",
+         "15,5"},
+    };
+    for (const auto& [nome, expressao, esperado] : casos) {
+        QTest::addRow("sqlite %s", nome) << Dialeto::Sqlite << expressao << esperado;
+        QTest::addRow("postgres %s", nome) << Dialeto::Postgres << expressao << esperado;
+    }
+}
+
+void TstBancoErp::mesmoTexto() {
+    QFETCH(Dialeto, dialeto);
+    QFETCH(QString, expressao);
+    QFETCH(QString, esperado);
+    PE_EXIGIR_DIALETO(dialeto);
+    const BancoTeste banco(dialeto);
+    QSqlQuery q(banco.admin());
+    QVERIFY2(comoSessao(q, dialeto), qPrintable(q.lastError().text()));
+    QVERIFY2(q.exec("SELECT " + expressao + " FROM dual"), qPrintable(q.lastError().text()));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), esperado);
+}
+
+// COLLATE "C" NULLS LAST orders text by its bytes and nulls last on both, whatever the server's
+// own collation and SQLite's nulls first.
+void TstBancoErp::ordemDeTexto() {
+    QFETCH(Dialeto, dialeto);
+    PE_EXIGIR_DIALETO(dialeto);
+    const BancoTeste banco(dialeto);
+    QSqlQuery q(banco.admin());
+    QVERIFY2(comoSessao(q, dialeto), qPrintable(q.lastError().text()));
+    QVERIFY2(q.exec("SELECT t FROM (SELECT 'b' AS t UNION ALL SELECT NULL UNION ALL SELECT 'B'"
+                    " UNION ALL SELECT 'á' UNION ALL SELECT 'a') v"
+                    " ORDER BY t COLLATE \"C\" NULLS LAST"),
+             qPrintable(q.lastError().text()));
+    QStringList ordem;
+    while (q.next())
+        ordem << (q.value(0).isNull() ? QStringLiteral("NULL") : q.value(0).toString());
+    QCOMPARE(ordem, QStringList({"B", "a", "b", "á", "NULL"}));
 }
 
 void TstBancoErp::textoNumeroPadrao_data() {

@@ -145,7 +145,7 @@ BEGIN
         RETURN false;
     END IF;
     PERFORM pg_catalog.set_config('role', 'norva_user', true);
-    PERFORM pg_catalog.set_config('search_path', 'public', true);
+    PERFORM pg_catalog.set_config('search_path', 'public, norva, norva_pcp', true);
     PERFORM norva.set_nls_parameters(true);
     PERFORM norva.set_empresa(empresa, true);
     RETURN true;

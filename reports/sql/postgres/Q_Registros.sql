@@ -1,9 +1,12 @@
+-- Kept per database: PostgreSQL follows each production table and lot through its own lookups
+-- (LATERAL), which SQLite lacks; SQLite fixes its join order with CROSS JOIN ... ON, which
+-- PostgreSQL rejects. Apart from those joins the two files say the same.
 -- The check rows of every product group of a run in one read. A group is the order and product
 -- of its first master row (grupos: a JSON list of [order, product] pairs), and each group has
 -- its own key lists, lista_op (production tables) and lista_lotes (slaughter lots).
 WITH grupo AS (
-    SELECT DISTINCT CAST(g ->> 0 AS numeric) AS pedido, CAST(g ->> 1 AS numeric) AS produto
-      FROM json_array_elements(CAST(:grupos AS json)) g
+    SELECT DISTINCT CAST(g.value ->> 0 AS numeric) AS pedido, CAST(g.value ->> 1 AS numeric) AS produto
+      FROM json_each(:grupos) g
 ),
 lista_op AS (
     SELECT DISTINCT g.pedido, g.produto, t.id_tabela_pcp AS numero
@@ -22,7 +25,7 @@ lista_op AS (
        AND l.id_item_pedido_lote = ipl.id_item_pedido_lote
        AND l.id_tabela_pcp = t.id_tabela_pcp
        AND p.codigo_empresa = CAST(:codigo_empresa AS numeric)
-       AND p.data_faturamento = CAST(:data AS date)
+       AND p.data_faturamento = :data
        AND p.sequencial_pedido = g.pedido
        AND ov.id_destino_abate = CAST(:id_destino_abate AS numeric)
        AND ip.sequencial_produto = g.produto
@@ -188,7 +191,7 @@ SELECT rel.pedido AS grupo_pedido,
        CASE WHEN sum(rel.volumes) = 0 AND rel.tipo_relatorio <> 8 THEN '-'
             ELSE to_char(sum(rel.volumes)) END AS volumes,
        CASE WHEN sum(rel.peso_liquido) = 0 AND rel.tipo_relatorio <> 8 THEN '-'
-            ELSE norva.to_char_mascara(sum(rel.peso_liquido), 'FM999G999G999G990D990') END AS peso_liquido,
+            ELSE to_char_mascara(sum(rel.peso_liquido), 'FM999G999G999G990D990') END AS peso_liquido,
        CASE WHEN sum(rel.total_pre_habilitado) = 0 THEN '-'
             ELSE to_char(sum(rel.total_pre_habilitado)) END AS total_pre_habilitado,
        CASE WHEN sum(rel.habilitado) = 0 THEN '-'
@@ -200,8 +203,8 @@ SELECT rel.pedido AS grupo_pedido,
                c.produto,
                1 AS tipo_relatorio,
                'Recimento de Animais - Etapa Curral' AS descricao_tipo,
-               a.data_abate - 1 AS revisao_registro,
-               norva_pcp.formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate) AS codigo_rastreabilidade,
+               date(a.data_abate, '-1 day') AS revisao_registro,
+               formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate) AS codigo_rastreabilidade,
                '-' AS data_producao,
                '-' AS data_embalagem,
                0 AS volumes,
@@ -220,7 +223,7 @@ SELECT rel.pedido AS grupo_pedido,
                3,
                'Conferência Calha de Sangria',
                a.data_abate,
-               norva_pcp.formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate),
+               formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate),
                '-',
                '-',
                0,
@@ -240,7 +243,7 @@ SELECT rel.pedido AS grupo_pedido,
                4,
                'Conferência Abate',
                a.data_abate,
-               norva_pcp.formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate),
+               formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate),
                '-',
                '-',
                0,
@@ -260,7 +263,7 @@ SELECT rel.pedido AS grupo_pedido,
                4,
                'Conferência Abate',
                a.data_abate,
-               norva_pcp.formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate),
+               formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate),
                '-',
                '-',
                0,
@@ -279,8 +282,8 @@ SELECT rel.pedido AS grupo_pedido,
                c.produto,
                5,
                'Maturação Sanitária / Endereçamento e PH',
-               a.data_abate + 1,
-               norva_pcp.formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate),
+               date(a.data_abate, '+1 day'),
+               formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate),
                '-',
                '-',
                0,
@@ -299,8 +302,8 @@ SELECT rel.pedido AS grupo_pedido,
                c.produto,
                5,
                'Maturação Sanitária / Endereçamento e PH',
-               a.data_abate + 1,
-               norva_pcp.formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate),
+               date(a.data_abate, '+1 day'),
+               formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate),
                '-',
                '-',
                0,
@@ -319,8 +322,8 @@ SELECT rel.pedido AS grupo_pedido,
                c.produto,
                6,
                'Disponibilidade Quartos Desossa',
-               a.data_abate + 1,
-               norva_pcp.formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate),
+               date(a.data_abate, '+1 day'),
+               formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate),
                '-',
                '-',
                0,
@@ -343,8 +346,8 @@ SELECT rel.pedido AS grupo_pedido,
                c.produto,
                6,
                'Disponibilidade Quartos Desossa',
-               a.data_abate + 1,
-               norva_pcp.formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate),
+               date(a.data_abate, '+1 day'),
+               formata_cod_rastreabilidade(a.codigo_empresa, a.sif, a.data_abate),
                '-',
                '-',
                0,
@@ -414,5 +417,5 @@ SELECT rel.pedido AS grupo_pedido,
                   l.data_impressa) rel
  GROUP BY rel.pedido, rel.produto, rel.tipo_relatorio, rel.descricao_tipo,
           rel.revisao_registro, rel.codigo_rastreabilidade, rel.data_producao, rel.data_embalagem
- ORDER BY rel.pedido, rel.produto, rel.tipo_relatorio, rel.revisao_registro, rel.data_producao COLLATE "C",
-          rel.codigo_rastreabilidade COLLATE "C"
+ ORDER BY rel.pedido, rel.produto, rel.tipo_relatorio, rel.revisao_registro NULLS LAST,
+          rel.data_producao COLLATE "C" NULLS LAST, rel.codigo_rastreabilidade COLLATE "C" NULLS LAST

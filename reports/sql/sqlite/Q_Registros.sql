@@ -1,9 +1,11 @@
+-- Kept per database: PostgreSQL follows each production table and lot through its own lookups
+-- (LATERAL), which SQLite lacks; SQLite fixes its join order with CROSS JOIN ... ON, which
+-- PostgreSQL rejects. Apart from those joins the two files say the same.
 -- The check rows of every product group of a run in one read. A group is the order and product
 -- of its first master row (grupos: a JSON list of [order, product] pairs), and each group has
 -- its own key lists, lista_op (production tables) and lista_lotes (slaughter lots).
 WITH grupo AS (
-    SELECT DISTINCT json_extract(g.value, '$[0]') AS pedido,
-           json_extract(g.value, '$[1]') AS produto
+    SELECT DISTINCT CAST(g.value ->> 0 AS numeric) AS pedido, CAST(g.value ->> 1 AS numeric) AS produto
       FROM json_each(:grupos) g
 ),
 lista_op AS (
@@ -22,10 +24,10 @@ lista_op AS (
        AND ip.sequencial_item_pedido = ipl.sequencial_item_pedido
        AND l.id_item_pedido_lote = ipl.id_item_pedido_lote
        AND l.id_tabela_pcp = t.id_tabela_pcp
-       AND p.codigo_empresa = :codigo_empresa
+       AND p.codigo_empresa = CAST(:codigo_empresa AS numeric)
        AND p.data_faturamento = :data
        AND p.sequencial_pedido = g.pedido
-       AND ov.id_destino_abate = :id_destino_abate
+       AND ov.id_destino_abate = CAST(:id_destino_abate AS numeric)
        AND ip.sequencial_produto = g.produto
 ),
 -- The lots of each production table, worked out once for the tables of every group.
@@ -166,7 +168,7 @@ SELECT rel.pedido AS grupo_pedido,
        CASE WHEN sum(rel.volumes) = 0 AND rel.tipo_relatorio <> 8 THEN '-'
             ELSE to_char(sum(rel.volumes)) END AS volumes,
        CASE WHEN sum(rel.peso_liquido) = 0 AND rel.tipo_relatorio <> 8 THEN '-'
-            ELSE to_char(sum(rel.peso_liquido), 'FM999G999G999G990D990') END AS peso_liquido,
+            ELSE to_char_mascara(sum(rel.peso_liquido), 'FM999G999G999G990D990') END AS peso_liquido,
        CASE WHEN sum(rel.total_pre_habilitado) = 0 THEN '-'
             ELSE to_char(sum(rel.total_pre_habilitado)) END AS total_pre_habilitado,
        CASE WHEN sum(rel.habilitado) = 0 THEN '-'
@@ -392,5 +394,5 @@ SELECT rel.pedido AS grupo_pedido,
                   l.data_impressa) rel
  GROUP BY rel.pedido, rel.produto, rel.tipo_relatorio, rel.descricao_tipo,
           rel.revisao_registro, rel.codigo_rastreabilidade, rel.data_producao, rel.data_embalagem
- ORDER BY rel.pedido, rel.produto, rel.tipo_relatorio, rel.revisao_registro NULLS LAST, rel.data_producao NULLS LAST,
-          rel.codigo_rastreabilidade NULLS LAST
+ ORDER BY rel.pedido, rel.produto, rel.tipo_relatorio, rel.revisao_registro NULLS LAST,
+          rel.data_producao COLLATE "C" NULLS LAST, rel.codigo_rastreabilidade COLLATE "C" NULLS LAST

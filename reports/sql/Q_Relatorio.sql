@@ -1,6 +1,6 @@
 SELECT v.sequencial_produto AS agrupamento,
        v.*,
-       norva.usuario() AS usuario
+       usuario() AS usuario
   FROM (SELECT emp.razao_social AS estabelecimento,
                concat(emp.endereco, ', Nº', emp.numero, ' - ', emp.bairro, ' - CEP: ', emp.cep,
                       ' - ', emp.cidade, '-', emp.uf) AS localizacao,
@@ -30,7 +30,7 @@ SELECT v.sequencial_produto AS agrupamento,
            AND l.id_item_pedido_lote = ipl.id_item_pedido_lote
            AND l.id_tabela_pcp = t.id_tabela_pcp
            AND p.codigo_empresa = CAST(:codigo_empresa AS numeric)
-           AND p.data_faturamento = CAST(:data AS date)
+           AND p.data_faturamento = :data
            AND p.sequencial_pedido = decode(CAST(:sequencial_pedido AS numeric), 0, p.sequencial_pedido,
                                                 CAST(:sequencial_pedido AS numeric))
            AND ov.id_destino_abate = decode(CAST(:id_destino_abate AS numeric), 0, ov.id_destino_abate,
@@ -39,4 +39,5 @@ SELECT v.sequencial_produto AS agrupamento,
                   ipl.sequencial_produto, d.descricao, emp.razao_social, emp.cidade, emp.uf,
                   emp.sif, emp.endereco, emp.numero, emp.bairro, emp.cep, p.data_faturamento,
                   p.sequencial_romaneio) v
- ORDER BY v.descricao_produto COLLATE "C", v.sequencial_pedido, v.sequencial_produto
+ ORDER BY v.descricao_produto COLLATE "C" NULLS LAST, v.sequencial_pedido NULLS LAST,
+          v.sequencial_produto NULLS LAST

@@ -1,0 +1,43 @@
+#include "erp/sqlite/FuncoesPostgres.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace pe::erp {
+
+namespace {
+
+// Each argument as SQLite's || would write it (an integer 12 reads "12").
+void concat(sqlite3_context* c, int n, sqlite3_value** a) {
+    std::string texto;
+    for (int i = 0; i < n; ++i) {
+        if (sqlite3_value_type(a[i]) == SQLITE_NULL)
+            continue;
+        const auto* parte = reinterpret_cast<const char*>(sqlite3_value_text(a[i]));
+        texto.append(parte, static_cast<size_t>(sqlite3_value_bytes(a[i])));
+    }
+    sqlite3_result_text(c, texto.data(), static_cast<int>(texto.size()), SQLITE_TRANSIENT);
+}
+
+int compararBytes(void*, int tamanhoA, const void* a, int tamanhoB, const void* b) {
+    const int comum = std::min(tamanhoA, tamanhoB);
+    const int ordem = comum ? std::memcmp(a, b, static_cast<size_t>(comum)) : 0;
+    return ordem ? ordem : tamanhoA - tamanhoB;
+}
+
+} // namespace
+
+const std::vector<FuncaoSqlite>& funcoesPostgres() {
+    static const std::vector<FuncaoSqlite> funcoes = {
+        {"concat", -1, concat, true},
+        {"to_char_mascara", 2, toCharMascara, false},
+    };
+    return funcoes;
+}
+
+void registrarColacaoC(sqlite3* banco) {
+    sqlite3_create_collation_v2(banco, "C", SQLITE_UTF8, nullptr, compararBytes, nullptr);
+}
+
+} // namespace pe::erp

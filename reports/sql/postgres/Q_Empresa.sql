@@ -1,6 +1,0 @@
-SELECT /*PRG# 8469*/ empresa.codigo_empresa,
-       concat('( ', norva.to_char_mascara(empresa.codigo_empresa, 'FM9999999909'), ') ',
-              empresa.razao_social) AS razao_social
-  FROM norva_fis.empresa
- WHERE norva.permissao_empresa(empresa.codigo_empresa) = 1
- ORDER BY empresa.razao_social COLLATE "C"

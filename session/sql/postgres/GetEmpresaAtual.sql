@@ -1,1 +1,0 @@
-select NORVA.Get_Empresa() EMPRESA from dual
