@@ -1,7 +1,7 @@
 #pragma once
 // A database connection with its own parameter list, before/after-connect events and on-demand
 // opening, over Qt SQL. The "Database" parameter chooses the driver: a postgresql:// URI (QPSQL),
-// "sqlite:<path>" or a path to an existing file (QSQLITE), anything else QOCI when available.
+// "sqlite:<path>" or a path to an existing file (QSQLITE); anything else is refused.
 
 #include "session/Dialeto.h"
 #include "session/ParametrosConexao.h"

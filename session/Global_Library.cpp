@@ -3,6 +3,7 @@
 #include "base/Erros.h"
 
 #include "session/CodigoEmpresa.h"
+#include "session/ConexaoTrabalho.h"
 #include "session/Configuracao.h"
 #include "session/Consulta.h"
 #include "session/LogNotificacao.h"
@@ -56,21 +57,7 @@ TGlobal_Library::TGlobal_Library(QObject* parent)
     sessao.aoIniciarTransacao = [this](Conexao& c) { iniciarUnidade(c); };
 
     Conexao& worker = *SQLconectionThreads_;
-    const QList<QPair<QString, QString>> iniciais = {
-        {QStringLiteral("DataBase"), QStringLiteral("Database Name")},
-        {QStringLiteral("User_Name"), QStringLiteral("user")},
-        {QStringLiteral("Password"), QStringLiteral("password")},
-        {QStringLiteral("DriverName"), QStringLiteral("Oracle")},
-        {QStringLiteral("RowsetSize"), QStringLiteral("20")},
-        {QStringLiteral("BlobSize"), QStringLiteral("-1")},
-        {QStringLiteral("ErrorResourceFile"), QString()},
-        {QStringLiteral("Oracle TransIsolation"), QStringLiteral("ReadCommited")},
-        {QStringLiteral("OS Authentication"), QStringLiteral("False")},
-        {QStringLiteral("Multiple Transaction"), QStringLiteral("False")},
-        {QStringLiteral("Trim Char"), QStringLiteral("False")},
-    };
-    for (const auto& [nome, valor] : iniciais)
-        worker.definirParametro(nome, valor);
+    iniciarConexaoTrabalho(worker);
     worker.antesDeConectar = [this](Conexao& c) { SQLconectionThreadsBeforeConnect(c); };
     worker.aoIniciarTransacao = [this](Conexao& c) { iniciarUnidade(c); };
     FormCreate();
@@ -164,24 +151,7 @@ void TGlobal_Library::SQLconectionThreadsAfterConnect(Conexao& Sender) {
 }
 
 void TGlobal_Library::SQLconectionThreadsBeforeConnect(Conexao& Sender) {
-    if (!FePDVOFFLine) {
-        Sender.substituirParametros(DBXConnection_->parametros());
-    } else {
-        const ParametrosConexao& sessao = DBXConnection_->parametros();
-        const QString empresa = sessao.valor(QStringLiteral("DEFAULT COMPANY"));
-        Sender.definirParametro(QStringLiteral("DriverName"), QStringLiteral("Oracle (Core Lab)"));
-        Sender.definirParametro(QStringLiteral("ConnectionName"),
-                                QStringLiteral("Oracle (Core Lab)"));
-        Sender.definirParametro(QStringLiteral("LibraryName"), QStringLiteral("dbexpoda.dll"));
-        Sender.definirParametro(QStringLiteral("GetDriverFunc"), QStringLiteral("getSQLDriverORA"));
-        Sender.definirParametro(QStringLiteral("DATABASE"),
-                                sessao.valor(QStringLiteral("DATABASE")));
-        Sender.definirParametro(QStringLiteral("USER_NAME"), QStringLiteral("NORVA$PDV"));
-        Sender.definirParametro(QStringLiteral("PASSWORD"), Configuracao::senhaOffline());
-        if (!empresa.isEmpty())
-            Sender.definirParametro(QStringLiteral("DEFAULT COMPANY"), empresa);
-    }
-    Sender.definirParametro(QStringLiteral("EnableBCD"), QStringLiteral("False"));
+    prepararConexaoTrabalho(Sender, DBXConnection_->parametros(), FePDVOFFLine);
 }
 
 void TGlobal_Library::SetEmpresa(double codigo_empresa) {

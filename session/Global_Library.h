@@ -17,6 +17,8 @@ public:
     ~TGlobal_Library() override;
 
     Conexao& DBXConnection();
+    // The worker connection and offline mode are for callers of the data module; this module
+    // neither opens the one nor sets the other (ConexaoTrabalho.h).
     Conexao& SQLconectionThreads();
 
     void SetEmpresa(double codigo_empresa);

@@ -3,6 +3,7 @@
 
 #include "ErroCapturado.h"
 #include "SessaoTeste.h"
+#include "erp/criacao/CriacaoBanco.h"
 #include "session/Consulta.h"
 #include "session/Lookups.h"
 
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void stagingPrivadoDaSessao();
     void conexaoWorkerNormal_data() { pe::teste::adicionarDialetos(); }
     void conexaoWorkerNormal();
+    void conexaoWorkerOffline();
     void tiposMapeados_data() { pe::teste::adicionarDialetos(); }
     void tiposMapeados();
     void parametrosVoltamIguais_data();
@@ -361,6 +363,39 @@ void TstSessao::conexaoWorkerNormal() {
     // ... unless a caller runs it on purpose.
     s.global.SQLconectionThreadsAfterConnect(worker);
     QCOMPARE(umValor(worker, empresaSql(dialeto)).toInt(), 12);
+}
+
+// Offline, the worker logs in to the session's database as the point-of-sale user with the
+// offline password setting, and no session initialisation runs on it. On the SQLite stand-in
+// only: the user's name is fixed, and a server's roles are shared by every test database.
+void TstSessao::conexaoWorkerOffline() {
+    SessaoTeste s(Dialeto::Sqlite);
+    s.banco.executar("INSERT INTO norva_fis.empresa (codigo_empresa) VALUES (12)");
+    s.abrir("12");
+    pe::erp::criarUsuario(s.banco.admin(), "NORVA$PDV", "senha-do-pdv");
+    s.global.setEPDVOFFLine(true);
+    pe::Conexao& worker = s.global.SQLconectionThreads();
+    {
+        const pe::teste::VariavelAmbiente senha("PREEMBARQUE_OFFLINE_PASSWORD", "outra-senha");
+        try {
+            worker.abrir();
+            QFAIL("a wrong offline password logged in");
+        } catch (const pe::ErroBanco& e) {
+            QVERIFY2(e.mensagem().contains("ORA-01017") && !e.mensagem().contains("outra-senha"),
+                     qPrintable(e.mensagem()));
+        }
+        QVERIFY(!worker.aberta());
+    }
+    const pe::teste::VariavelAmbiente senha("PREEMBARQUE_OFFLINE_PASSWORD", "senha-do-pdv");
+    worker.abrir();
+    QCOMPARE(umValor(worker, "SELECT usuario() FROM dual").toString(), "NORVA$PDV");
+    QCOMPARE(worker.parametros().valor("DEFAULT COMPANY"), "12");
+    QVERIFY(umValor(worker, empresaSql(Dialeto::Sqlite)).isNull());
+    s.global.SQLconectionThreadsAfterConnect(worker);
+    QVERIFY(umValor(worker, empresaSql(Dialeto::Sqlite)).isNull());
+    // The session's own connection is still its login user's.
+    QCOMPARE(umValor(s.conexao(), "SELECT usuario() FROM dual").toString(),
+             s.banco.usuario().toUpper());
 }
 
 void TstSessao::tiposMapeados() {

@@ -1,5 +1,5 @@
-// Session parts that need no database: parameter lists, the offline worker parameters, the
-// type mapping rules, logo decoding, settings and the notification log.
+// Session parts that need no database: parameter lists, the type mapping rules, logo decoding,
+// settings and the notification log.
 
 #include "base/Erros.h"
 #include "session/Configuracao.h"
@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QImage>
 #include <QLocale>
+#include <QSqlDriver>
+#include <QSqlDriverCreator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +47,21 @@ QByteArray prefixo(qint32 tamanho) {
     return p.append(reinterpret_cast<const char*>(&tamanho), 4);
 }
 
+// A driver under the Oracle driver's name that counts the connections made with it.
+class DriverOracleContado : public QSqlDriver {
+public:
+    static inline int criados = 0;
+    DriverOracleContado() { ++criados; }
+    bool hasFeature(DriverFeature) const override { return false; }
+    bool open(const QString&, const QString&, const QString&, const QString&, int,
+              const QString&) override {
+        setOpen(true);
+        return true;
+    }
+    void close() override { setOpen(false); }
+    QSqlResult* createResult() const override { return nullptr; }
+};
+
 QByteArray ler(const QString& caminho) {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -56,10 +73,9 @@ class TstSessaoLocal : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void parametrosSemDistinguirCaixa();
-    void workerOffline_data();
-    void workerOffline();
     void inicializacaoOfflineNadaFaz();
     void semBancoInformado();
+    void oracleRecusadoComOuSemDriver();
     void regrasDeTipo_data();
     void regrasDeTipo();
     void logotipo_data();
@@ -96,47 +112,6 @@ void TstSessaoLocal::parametrosSemDistinguirCaixa() {
     QCOMPARE(p.valor("User_Name"), QString());
 }
 
-void TstSessaoLocal::workerOffline_data() {
-    QTest::addColumn<QString>("empresa");
-    QTest::newRow("with company") << "12";
-    QTest::newRow("without company") << "";
-}
-
-void TstSessaoLocal::workerOffline() {
-    QFETCH(QString, empresa);
-    qputenv("PREEMBARQUE_OFFLINE_PASSWORD", "segredo-offline");
-    pe::TGlobal_Library g;
-    pe::Conexao& sessao = g.DBXConnection();
-    sessao.definirParametro("Database", "sqlite:/tmp/erp.sqlite");
-    sessao.definirParametro("User_Name", "JOAO");
-    if (!empresa.isEmpty())
-        sessao.definirParametro("DEFAULT COMPANY", empresa);
-    g.setEPDVOFFLine(true);
-    pe::Conexao& worker = g.SQLconectionThreads();
-    g.SQLconectionThreadsBeforeConnect(worker);
-    qunsetenv("PREEMBARQUE_OFFLINE_PASSWORD");
-    QList<QPair<QString, QString>> esperado = {
-        {"DataBase", "sqlite:/tmp/erp.sqlite"},
-        {"User_Name", "NORVA$PDV"},
-        {"Password", "segredo-offline"},
-        {"DriverName", "Oracle (Core Lab)"},
-        {"RowsetSize", "20"},
-        {"BlobSize", "-1"},
-        {"ErrorResourceFile", ""},
-        {"Oracle TransIsolation", "ReadCommited"},
-        {"OS Authentication", "False"},
-        {"Multiple Transaction", "False"},
-        {"Trim Char", "False"},
-        {"ConnectionName", "Oracle (Core Lab)"},
-        {"LibraryName", "dbexpoda.dll"},
-        {"GetDriverFunc", "getSQLDriverORA"},
-    };
-    if (!empresa.isEmpty())
-        esperado.append(QPair<QString, QString>("DEFAULT COMPANY", empresa));
-    esperado.append(QPair<QString, QString>("EnableBCD", "False"));
-    QCOMPARE(worker.parametros().itens(), esperado);
-}
-
 void TstSessaoLocal::inicializacaoOfflineNadaFaz() {
     pe::TGlobal_Library g;
     g.setEPDVOFFLine(true);
@@ -168,16 +143,35 @@ void TstSessaoLocal::semBancoInformado() {
         QVERIFY2(e.mensagem().contains("/nao-existe/padrao.sqlite"), qPrintable(e.mensagem()));
     }
     qunsetenv("PREEMBARQUE_DEFAULT_DATABASE");
-    // An Oracle connect identifier needs a driver this Qt does not have: the message names it.
-    g.DBXConnection().definirParametro("Database", "//db:1521/ERP");
-    try {
-        g.DBXConnection().abrir();
-        QFAIL("an Oracle identifier opened");
-    } catch (const pe::Erro& e) {
-        QVERIFY2(e.mensagem().contains("QOCI"), qPrintable(e.mensagem()));
-    }
-    QVERIFY(!g.DBXConnection().aberta());
     qunsetenv("PREEMBARQUE_CONFIG");
+}
+
+// An Oracle connect identifier is refused the same way whether or not an Oracle driver is
+// installed (here one that counts its connections): the module has no statements for Oracle,
+// and the driver is never reached.
+void TstSessaoLocal::oracleRecusadoComOuSemDriver() {
+    pe::TGlobal_Library g;
+    pe::Conexao& sessao = g.DBXConnection();
+    pe::aplicarLogin(pe::lerTextoLogin("SERVER NAME=//db:1521/ERP\r\nUSER NAME=u\r\n"
+                                       "PASSWORD=segredo\r\n"),
+                     sessao);
+    const auto recusa = [&sessao] {
+        try {
+            sessao.abrir();
+        } catch (const pe::Erro& e) {
+            return e.mensagem();
+        }
+        return QStringLiteral("opened");
+    };
+    const QString antes = recusa();
+    QVERIFY2(antes.contains("\"//db:1521/ERP\"") && antes.contains("Oracle") &&
+                 !antes.contains("segredo") && !antes.contains('\n'),
+             qPrintable(antes));
+    QSqlDatabase::registerSqlDriver("QOCI", new QSqlDriverCreator<DriverOracleContado>);
+    QVERIFY(QSqlDatabase::isDriverAvailable("QOCI"));
+    QCOMPARE(recusa(), antes);
+    QCOMPARE(DriverOracleContado::criados, 0);
+    QVERIFY(!sessao.aberta());
 }
 
 void TstSessaoLocal::regrasDeTipo_data() {
