@@ -90,6 +90,14 @@ EnderecoServidor interpretarUri(const QString& servidor, qsizetype inicio) {
     return e;
 }
 
+// An address that is neither PostgreSQL's nor SQLite's, as a message may show it: an Oracle
+// identifier may carry "user/password@" before its last "@", and parameters after a "?".
+QString enderecoSemLogin(const QString& servidor) {
+    const QString semParametros = servidor.section(QLatin1Char('?'), 0, 0);
+    const qsizetype arroba = semParametros.lastIndexOf(QLatin1Char('@'));
+    return arroba < 0 ? semParametros : QStringLiteral("****") + semParametros.mid(arroba);
+}
+
 } // namespace
 
 QString enderecoSemCredenciais(const QString& servidor) {
@@ -126,8 +134,13 @@ EnderecoServidor interpretarServidor(const QString& servidor) {
         e.caminho = servidor;
         return e;
     }
-    e.tipo = EnderecoServidor::Tipo::Oracle;
-    return e;
+    // Anything else would be an Oracle connect identifier, and the module has no statements for
+    // Oracle: refused here, before any driver is looked for, so that an installed Oracle driver
+    // cannot open a session that fails at its first statement.
+    throw Erro(QStringLiteral("O servidor \"%1\" não é um endereço PostgreSQL (postgresql://...) "
+                              "nem SQLite (sqlite:CAMINHO ou um arquivo que existe): bancos "
+                              "Oracle não são atendidos.")
+                   .arg(enderecoSemLogin(servidor)));
 }
 
 namespace {
@@ -164,9 +177,6 @@ QSqlDatabase criarConexaoQt(const EnderecoServidor& endereco, const QString& nom
     case EnderecoServidor::Tipo::Sqlite:
         driver = QStringLiteral("QSQLITE");
         break;
-    case EnderecoServidor::Tipo::Oracle:
-        driver = QStringLiteral("QOCI");
-        break;
     }
     if (!QSqlDatabase::isDriverAvailable(driver))
         throw Erro(QStringLiteral("O driver de banco de dados %1 não está disponível para o "
@@ -188,11 +198,6 @@ QSqlDatabase criarConexaoQt(const EnderecoServidor& endereco, const QString& nom
     case EnderecoServidor::Tipo::Sqlite:
         db.setDatabaseName(endereco.caminho);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-        break;
-    case EnderecoServidor::Tipo::Oracle:
-        db.setDatabaseName(endereco.texto);
-        db.setUserName(usuario);
-        db.setPassword(senha);
         break;
     }
     return db;

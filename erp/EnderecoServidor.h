@@ -1,7 +1,6 @@
 #pragma once
 // Which database a "SERVER NAME" names: a postgresql:// URI (QPSQL; the scheme in any letter
-// case), "sqlite:<path>" or the path of an existing file (QSQLITE), anything else an Oracle
-// connect identifier (QOCI).
+// case), "sqlite:<path>" or the path of an existing file (QSQLITE). Anything else is refused.
 
 #include <QList>
 #include <QPair>
@@ -11,8 +10,8 @@
 namespace pe::erp {
 
 struct EnderecoServidor {
-    enum class Tipo { Postgres, Sqlite, Oracle };
-    Tipo tipo = Tipo::Oracle;
+    enum class Tipo { Postgres, Sqlite };
+    Tipo tipo = Tipo::Sqlite;
     QString texto;   // the SERVER NAME as given
     QString caminho; // SQLite: the database file
     QString host;    // a socket folder too ("%2Ftmp" in the URI)
@@ -26,7 +25,8 @@ struct EnderecoServidor {
 };
 
 // Throws pe::Erro, in one line that masks the user information, for a PostgreSQL address that
-// is not a well-formed URI.
+// is not a well-formed URI, and for any other address (an Oracle connect identifier, whatever
+// drivers are installed).
 EnderecoServidor interpretarServidor(const QString& servidor);
 
 // `servidor` with whatever stands between the slashes after ":" and the last "@" replaced by

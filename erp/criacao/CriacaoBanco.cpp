@@ -128,12 +128,12 @@ void definirSenhaPapelPostgres(QSqlDatabase banco, const QString& senhaPapel) {
 } // namespace
 
 QSqlDatabase abrirAdmin(const QString& servidor, const QString& nomeQt, bool criarArquivo) {
+    if (servidor.isEmpty())
+        throw Erro(QStringLiteral("Nenhum servidor de banco de dados foi informado."));
     const EnderecoServidor endereco = interpretarServidor(servidor);
     if (endereco.tipo == EnderecoServidor::Tipo::Sqlite && !criarArquivo &&
         !QFileInfo(endereco.caminho).isFile())
         throw Erro(QStringLiteral("Banco de dados não encontrado: %1").arg(endereco.caminho));
-    if (endereco.tipo == EnderecoServidor::Tipo::Oracle && servidor.isEmpty())
-        throw Erro(QStringLiteral("Nenhum servidor de banco de dados foi informado."));
     QSqlDatabase banco = criarConexaoQt(endereco, nomeQt, {}, {});
     if (!banco.open()) {
         const QString erro = mensagemDe(banco.lastError());

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void uriLida();
     void uriRecusadaSemSenha_data();
     void uriRecusadaSemSenha();
+    void outroEnderecoRecusado_data();
+    void outroEnderecoRecusado();
 };
 
 using Opcoes = QList<QPair<QString, QString>>;
@@ -107,6 +109,42 @@ void TstEnderecoServidor::uriRecusadaSemSenha() {
     QVERIFY(!mensagem.contains('\n'));
     if (!mostrado.isEmpty())
         QVERIFY2(mensagem.endsWith(mostrado), qPrintable(mensagem));
+}
+
+// Whatever is neither PostgreSQL's nor SQLite's would be an Oracle identifier: refused while
+// reading, shown without what may be a login.
+void TstEnderecoServidor::outroEnderecoRecusado_data() {
+    QTest::addColumn<QString>("servidor");
+    QTest::addColumn<QString>("mostrado");
+    QTest::newRow("easy connect") << "//db.example:1521/ERP"
+                                  << "//db.example:1521/ERP";
+    QTest::newRow("nome do tnsnames") << "ERP"
+                                      << "ERP";
+    QTest::newRow("usuário e senha") << "scott/segredo@//db:1521/ERP"
+                                     << "****@//db:1521/ERP";
+    QTest::newRow("@ na senha") << "scott/se@gredo@ERP"
+                                << "****@ERP";
+    QTest::newRow("parâmetros") << "//db/ERP?password=segredo"
+                                << "//db/ERP";
+    QTest::newRow("esquema mal escrito") << "postgresq://u:segredo@h/erp"
+                                         << "****@h/erp";
+    QTest::newRow("arquivo que não existe") << "/nao-existe/erp.sqlite"
+                                            << "/nao-existe/erp.sqlite";
+}
+
+void TstEnderecoServidor::outroEnderecoRecusado() {
+    QFETCH(QString, servidor);
+    QFETCH(QString, mostrado);
+    QString mensagem;
+    try {
+        interpretarServidor(servidor);
+    } catch (const pe::Erro& erro) {
+        mensagem = erro.mensagem();
+    }
+    QVERIFY2(mensagem.contains("Oracle"), qPrintable(mensagem));
+    QVERIFY2(mensagem.contains('"' + mostrado + '"'), qPrintable(mensagem));
+    QVERIFY(!mensagem.contains("segredo"));
+    QVERIFY(!mensagem.contains('\n'));
 }
 
 QTEST_GUILESS_MAIN(TstEnderecoServidor)

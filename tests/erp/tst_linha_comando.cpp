@@ -179,6 +179,19 @@ void TstLinhaComando::errosNumaLinha() {
     QCOMPARE(semSenhaPapel.erro.count('\n'), 1);
     QVERIFY(semSenhaPapel.erro.contains("PREEMBARQUE_ROLE_PASSWORD"));
     QVERIFY(!QFile::exists(pasta_.filePath("outro.sqlite")));
+
+    // An Oracle connect identifier, refused before anything opens, its login masked.
+    const QString oracle = "scott/segredo-o@//db:1521/ERP";
+    for (const QStringList& argumentos :
+         {QStringList{"session", "--login", escreverLogin(oracle, "u", "segredo-x")},
+          QStringList{"db", "create", "--server", oracle}}) {
+        const Resultado recusado = rodar(argumentos);
+        QCOMPARE(recusado.status, 1);
+        QCOMPARE(recusado.erro.count('\n'), 1);
+        QVERIFY2(recusado.erro.contains("\"****@//db:1521/ERP\"") &&
+                     recusado.erro.contains("Oracle") && !recusado.erro.contains("segredo"),
+                 qPrintable(recusado.erro));
+    }
 }
 
 // A statement_timeout on the login user: a run that works prints nothing on standard error, one
