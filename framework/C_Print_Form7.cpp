@@ -56,32 +56,27 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget* parent) : TCF_Global_Form7(parent) {
                                QStringLiteral("Exibir o relatório em vídeo"));
     B_Imprime = botaoDaBarra(ToolBar1, "B_Imprime", QStringLiteral("&Imprime"),
                              QStringLiteral("Imprimir o relatório"));
-    Template_Separator2 = new QWidget(ToolBar1);
+    auto* Template_Separator2 = new QWidget(ToolBar1);
     Template_Separator2->setObjectName(QStringLiteral("Template_Separator2"));
     Template_Separator2->setFixedSize(8, 26);
     ToolBar1->addWidget(Template_Separator2);
     B_Sair = botaoDaBarra(ToolBar1, "B_Sair", QStringLiteral("&Sair"),
                           QStringLiteral("Fechar a janela"));
 
-    impressora = std::make_unique<QPrinter>();
-    PrintDialog1 = new QPrintDialog(impressora.get(), this);
-    PrintDialog1->setObjectName(QStringLiteral("PrintDialog1"));
-    PrintDialog1->setOption(QAbstractPrintDialog::PrintPageRange, true);
-
-    Print_PopupMenu = new QMenu(this);
+    auto* Print_PopupMenu = new QMenu(this);
     Print_PopupMenu->setObjectName(QStringLiteral("Print_PopupMenu"));
-    Visualiza1 = itemDeMenu(Print_PopupMenu, "Visualiza1", QStringLiteral("&Visualiza"),
-                            QKeySequence(Qt::CTRL | Qt::Key_I));
-    Imprime1 = itemDeMenu(Print_PopupMenu, "Imprime1", QStringLiteral("&Imprime"),
-                          QKeySequence(Qt::CTRL | Qt::Key_P));
-    N2 = itemDeMenu(Print_PopupMenu, "N2", QString(), QKeySequence());
-    N2->setSeparator(true);
-    Sair1 = itemDeMenu(Print_PopupMenu, "Sair1", QStringLiteral("&Sair"),
-                       QKeySequence(Qt::CTRL | Qt::Key_F4));
+    QAction* Visualiza1 = itemDeMenu(Print_PopupMenu, "Visualiza1", QStringLiteral("&Visualiza"),
+                                     QKeySequence(Qt::CTRL | Qt::Key_I));
+    QAction* Imprime1 = itemDeMenu(Print_PopupMenu, "Imprime1", QStringLiteral("&Imprime"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_P));
+    itemDeMenu(Print_PopupMenu, "N2", QString(), QKeySequence())->setSeparator(true);
+    QAction* Sair1 = itemDeMenu(Print_PopupMenu, "Sair1", QStringLiteral("&Sair"),
+                                QKeySequence(Qt::CTRL | Qt::Key_F4));
     connect(Visualiza1, &QAction::triggered, this,
-            protegido([this] { Visualiza1Click(Visualiza1); }));
-    connect(Imprime1, &QAction::triggered, this, protegido([this] { Imprime1Click(Imprime1); }));
-    connect(Sair1, &QAction::triggered, this, protegido([this] { Sair1Click(Sair1); }));
+            protegido([this, Visualiza1] { Visualiza1Click(Visualiza1); }));
+    connect(Imprime1, &QAction::triggered, this,
+            protegido([this, Imprime1] { Imprime1Click(Imprime1); }));
+    connect(Sair1, &QAction::triggered, this, protegido([this, Sair1] { Sair1Click(Sair1); }));
 
     // The base definition's bindings; virtual calls, so a derived override answers them.
     vincularClique(
@@ -156,6 +151,12 @@ void TCF_Print_Form7::Sair1Click(QObject*) {
 }
 
 void TCF_Print_Form7::B_ConfiguraClick(QObject*) {
+    if (!PrintDialog1) {
+        impressora_ = std::make_unique<QPrinter>();
+        PrintDialog1 = std::make_unique<QPrintDialog>(impressora_.get(), this);
+        PrintDialog1->setObjectName(QStringLiteral("PrintDialog1"));
+        PrintDialog1->setOption(QAbstractPrintDialog::PrintPageRange, true);
+    }
     PrintDialog1->exec();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The base of report parameter windows: preview, print and close buttons, a print dialog, a
 // (detached) context menu with the same commands, and the guard that keeps two report commands
-// from running at once.
+// from running at once. Tests reach the controls by their object names.
 
 #include "framework/C_Global_Form7.h"
 
@@ -10,8 +10,6 @@
 #include <memory>
 
 class QAbstractButton;
-class QAction;
-class QMenu;
 class QPrintDialog;
 class QPrinter;
 class QToolButton;
@@ -50,22 +48,20 @@ public:
     // Shows the report in a preview window, modally; returns when the preview closes.
     void Preview(QObject* Sender, relatorio::Relatorio& Report);
 
+protected:
+    // The two report buttons: a derived window binds its run to them and tells one from the
+    // other by the sender.
     QToolButton* B_Visualiza;
     QToolButton* B_Imprime;
-    QWidget* Template_Separator2;
-    QToolButton* B_Sair;
-    QPrintDialog* PrintDialog1;
-    QMenu* Print_PopupMenu;
-    QAction* Visualiza1;
-    QAction* Imprime1;
-    QAction* N2;
-    QAction* Sair1;
 
 private:
     void dispararClique(QAbstractButton* botao);
     void guarda(const EventoNotificacao& filho, QObject* Sender);
 
-    std::unique_ptr<QPrinter> impressora;
+    QToolButton* B_Sair;
+    // Built on first use: no window of this module asks for it.
+    std::unique_ptr<QPrinter> impressora_;
+    std::unique_ptr<QPrintDialog> PrintDialog1;
     std::map<QAbstractButton*, EventoNotificacao> ligacoes;
     bool BotaoClicado = false;
     EventoNotificacao EventoVisualizaFilho;

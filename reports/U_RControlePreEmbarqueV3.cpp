@@ -72,21 +72,16 @@ TF_RControlePreEmbarqueV3::TF_RControlePreEmbarqueV3(Conexao& conexao, QWidget* 
     setMinimumSize(size());
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    DBLookupComboBoxEmpresa = ui->DBLookupComboBoxEmpresa;
-    cxDateEditData = ui->cxDateEditData;
-    DBLookupComboBox1 = ui->DBLookupComboBox1;
-    EditPedido = ui->EditPedido;
-    lbPedido = ui->lbPedido;
-    cxDateEditData->definirFormato(formatoDataCurta());
+    ui->cxDateEditData->definirFormato(formatoDataCurta());
 
-    EditPedido->setValidator(
+    ui->EditPedido->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,10}")), this));
-    connect(EditPedido, &QLineEdit::textChanged, this,
-            protegido([this] { EditPedidoPropertiesChange(EditPedido); }));
+    connect(ui->EditPedido, &QLineEdit::textChanged, this,
+            protegido([this] { EditPedidoPropertiesChange(ui->EditPedido); }));
     // Never left empty: an emptied order number is 0.
-    connect(EditPedido, &QLineEdit::editingFinished, this, [this] {
-        if (EditPedido->text().isEmpty())
-            EditPedido->setText(QStringLiteral("0"));
+    connect(ui->EditPedido, &QLineEdit::editingFinished, this, [this] {
+        if (ui->EditPedido->text().isEmpty())
+            ui->EditPedido->setText(QStringLiteral("0"));
     });
 
     // The run answers both report buttons.
@@ -98,7 +93,7 @@ TF_RControlePreEmbarqueV3::~TF_RControlePreEmbarqueV3() = default;
 void TF_RControlePreEmbarqueV3::resizeEvent(QResizeEvent* e) {
     TCF_Print_Form7::resizeEvent(e);
     const int folga = width() - minimumWidth();
-    for (QComboBox* lista : {DBLookupComboBoxEmpresa, DBLookupComboBox1})
+    for (QComboBox* lista : {ui->DBLookupComboBoxEmpresa, ui->DBLookupComboBox1})
         lista->resize(larguraLista + folga, lista->height());
 }
 
@@ -110,43 +105,45 @@ void TF_RControlePreEmbarqueV3::showEvent(QShowEvent* e) {
 
 void TF_RControlePreEmbarqueV3::FormShow(QObject*) {
     if (!listasAbertas) {
-        preencher(DBLookupComboBoxEmpresa, r213::listaEmpresas(dados.conexao()),
+        preencher(ui->DBLookupComboBoxEmpresa, r213::listaEmpresas(dados.conexao()),
                   QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("RAZAO_SOCIAL"));
-        preencher(DBLookupComboBox1, r213::listaDestinos(dados.conexao()),
+        preencher(ui->DBLookupComboBox1, r213::listaDestinos(dados.conexao()),
                   QStringLiteral("ID_DESTINO_ABATE"), QStringLiteral("DESCRICAO"));
         listasAbertas = true;
     }
     const int empresa = GetEmpresaAtual();
-    DBLookupComboBoxEmpresa->setCurrentIndex(DBLookupComboBoxEmpresa->findData(double(empresa)));
+    ui->DBLookupComboBoxEmpresa->setCurrentIndex(
+        ui->DBLookupComboBoxEmpresa->findData(double(empresa)));
     // The list holds only the companies this user may use: say why the field is empty.
-    DBLookupComboBoxEmpresa->setPlaceholderText(
-        DBLookupComboBoxEmpresa->currentIndex() < 0
+    ui->DBLookupComboBoxEmpresa->setPlaceholderText(
+        ui->DBLookupComboBoxEmpresa->currentIndex() < 0
             ? QStringLiteral("Empresa %1 desconhecida ou não permitida").arg(empresa)
             : QString());
-    cxDateEditData->setDate(QDate::currentDate());
+    ui->cxDateEditData->setDate(QDate::currentDate());
 }
 
 double TF_RControlePreEmbarqueV3::valorPedido() const {
-    return EditPedido->text().isEmpty() ? 0.0 : EditPedido->text().toDouble();
+    return ui->EditPedido->text().isEmpty() ? 0.0 : ui->EditPedido->text().toDouble();
 }
 
 void TF_RControlePreEmbarqueV3::EditPedidoPropertiesChange(QObject*) {
-    lbPedido->setVisible(valorPedido() == 0);
+    ui->lbPedido->setVisible(valorPedido() == 0);
 }
 
 r213::ParametrosR213 TF_RControlePreEmbarqueV3::parametros() const {
     r213::ParametrosR213 p;
-    p.codigoEmpresa = chaveNumerica(DBLookupComboBoxEmpresa, QStringLiteral("Informe a empresa."));
+    p.codigoEmpresa =
+        chaveNumerica(ui->DBLookupComboBoxEmpresa, QStringLiteral("Informe a empresa."));
     // Never another day than the one shown: a date that is not whole or does not exist stops
     // the run.
-    p.data = cxDateEditData->date();
+    p.data = ui->cxDateEditData->date();
     if (!p.data.isValid())
         throw EscolhaInvalida(
             QStringLiteral("Data Faturamento inválida ou incompleta: digite dia, mês e ano (%1).")
-                .arg(cxDateEditData->formatoLegivel()),
-            cxDateEditData);
+                .arg(ui->cxDateEditData->formatoLegivel()),
+            ui->cxDateEditData);
     p.idDestinoAbate =
-        chaveNumerica(DBLookupComboBox1, QStringLiteral("Informe o destino de abate."));
+        chaveNumerica(ui->DBLookupComboBox1, QStringLiteral("Informe o destino de abate."));
     p.sequencialPedido = valorPedido();
     return p;
 }

@@ -9,10 +9,6 @@
 
 #include <memory>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-
 namespace Ui {
 class F_RControlePreEmbarqueV3;
 }
@@ -22,8 +18,6 @@ class RelatorioR213;
 }
 
 namespace pe {
-
-class TCampoData;
 
 class TF_RControlePreEmbarqueV3 : public TCF_Print_Form7 {
     Q_OBJECT
@@ -42,12 +36,6 @@ public:
     double valorPedido() const;
     // The choices as the run reads them; a missing or invalid one is an error for the user.
     r213::ParametrosR213 parametros() const;
-
-    QComboBox* DBLookupComboBoxEmpresa;
-    TCampoData* cxDateEditData;
-    QComboBox* DBLookupComboBox1; // destination
-    QLineEdit* EditPedido;
-    QLabel* lbPedido;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -49,6 +49,10 @@ public:
     int concluidos = 0;
 };
 
+QToolButton* botao(const QWidget& janela, const char* nome) {
+    return teste::controle<QToolButton>(janela, nome);
+}
+
 } // namespace
 
 class TestePrintForm7 : public QObject {
@@ -82,9 +86,9 @@ private Q_SLOTS:
             const char* legenda;
             const char* dica;
         } botoes[] = {
-            {janela->B_Visualiza, 5, "&Visualiza", "Exibir o relatório em vídeo"},
-            {janela->B_Imprime, 70, "&Imprime", "Imprimir o relatório"},
-            {janela->B_Sair, 143, "&Sair", "Fechar a janela"},
+            {botao(*janela, "B_Visualiza"), 5, "&Visualiza", "Exibir o relatório em vídeo"},
+            {botao(*janela, "B_Imprime"), 70, "&Imprime", "Imprimir o relatório"},
+            {botao(*janela, "B_Sair"), 143, "&Sair", "Fechar a janela"},
         };
         for (const auto& b : botoes) {
             QCOMPARE(b.botao->geometry().topLeft().x(), b.esquerda);
@@ -94,52 +98,52 @@ private Q_SLOTS:
             QVERIFY(b.botao->font().bold());
             QCOMPARE(b.botao->palette().color(QPalette::ButtonText), QColor(0, 0, 128));
         }
-        QCOMPARE(janela->Template_Separator2->geometry().x(), 135);
+        QCOMPARE(teste::controle<QWidget>(*janela, "Template_Separator2")->geometry().x(), 135);
     }
 
     void aceleradorChamaManipulador() {
         janela->editor->setFocus();
         QTest::keyClick(janela->editor, Qt::Key_V, Qt::AltModifier);
         QTRY_COMPARE(janela->concluidos, 1);
-        QCOMPARE(janela->remetentes.at(0), janela->B_Visualiza);
+        QCOMPARE(janela->remetentes.at(0), botao(*janela, "B_Visualiza"));
     }
 
     void segundoCliqueIgnorado() {
         janela->durante = [this] {
-            QTest::mouseClick(janela->B_Visualiza, Qt::LeftButton);
-            QTest::mouseClick(janela->B_Imprime, Qt::LeftButton);
+            QTest::mouseClick(botao(*janela, "B_Visualiza"), Qt::LeftButton);
+            QTest::mouseClick(botao(*janela, "B_Imprime"), Qt::LeftButton);
         };
-        QTest::mouseClick(janela->B_Imprime, Qt::LeftButton);
+        QTest::mouseClick(botao(*janela, "B_Imprime"), Qt::LeftButton);
         QCOMPARE(janela->concluidos, 1);
         QCOMPARE(janela->remetentes.size(), size_t(1));
-        QCOMPARE(janela->remetentes.at(0), janela->B_Imprime);
+        QCOMPARE(janela->remetentes.at(0), botao(*janela, "B_Imprime"));
         QVERIFY(erros.isEmpty());
     }
 
     void falhaLiberaOsBotoes() {
         janela->durante = [] { throw Erro(QStringLiteral("falhou")); };
-        QTest::mouseClick(janela->B_Visualiza, Qt::LeftButton);
+        QTest::mouseClick(botao(*janela, "B_Visualiza"), Qt::LeftButton);
         QCOMPARE(erros, QStringList{QStringLiteral("falhou")});
         janela->durante = nullptr;
-        QTest::mouseClick(janela->B_Imprime, Qt::LeftButton);
-        QTest::mouseClick(janela->B_Visualiza, Qt::LeftButton);
+        QTest::mouseClick(botao(*janela, "B_Imprime"), Qt::LeftButton);
+        QTest::mouseClick(botao(*janela, "B_Visualiza"), Qt::LeftButton);
         QCOMPARE(janela->concluidos, 2);
         QVERIFY(janela->isVisible());
     }
 
     void itemDeMenuPassaOBotao() {
-        janela->Visualiza1->trigger();
-        janela->Imprime1->trigger();
+        teste::controle<QAction>(*janela, "Visualiza1")->trigger();
+        teste::controle<QAction>(*janela, "Imprime1")->trigger();
         QCOMPARE(janela->remetentes.size(), size_t(2));
-        QCOMPARE(janela->remetentes.at(0), janela->B_Visualiza);
-        QCOMPARE(janela->remetentes.at(1), janela->B_Imprime);
+        QCOMPARE(janela->remetentes.at(0), botao(*janela, "B_Visualiza"));
+        QCOMPARE(janela->remetentes.at(1), botao(*janela, "B_Imprime"));
     }
 
     void editorConfirmadoAntes() {
         janela->editor->setFocus();
         QTest::keyClicks(janela->editor, QStringLiteral("42"));
         QVERIFY(janela->valorConfirmado.isEmpty());
-        QTest::mouseClick(janela->B_Visualiza, Qt::LeftButton);
+        QTest::mouseClick(botao(*janela, "B_Visualiza"), Qt::LeftButton);
         QCOMPARE(janela->valoresLidos, QStringList{QStringLiteral("42")});
     }
 
@@ -156,7 +160,7 @@ private Q_SLOTS:
     }
 
     void sairFecha() {
-        QTest::mouseClick(janela->B_Sair, Qt::LeftButton);
+        QTest::mouseClick(botao(*janela, "B_Sair"), Qt::LeftButton);
         QVERIFY(!janela->isVisible());
     }
 
@@ -170,30 +174,35 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowActive(vista));
             QTest::keyClick(teste::controle<TNumEdit>(*vista, "NumEdit1"), Qt::Key_Escape);
         });
-        janela->Preview(janela->B_Visualiza, vazio);
+        janela->Preview(botao(*janela, "B_Visualiza"), vazio);
         QVERIFY(vista);
         QVERIFY(!vista->isVisible());
         QTRY_VERIFY(!vista);
         QVERIFY(erros.isEmpty());
     }
 
+    // Built when first asked for, then kept: the page-range option on.
     void configuraMostraODialogo() {
+        QVERIFY(!janela->findChild<QPrintDialog*>());
         bool visto = false;
         QTimer::singleShot(50, janela.get(), [&] {
-            visto = QApplication::activeModalWidget() == janela->PrintDialog1;
-            janela->PrintDialog1->reject();
+            auto* dialogo = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            visto = dialogo && dialogo->objectName() == QLatin1String("PrintDialog1");
+            if (dialogo)
+                dialogo->reject();
         });
         janela->B_ConfiguraClick(nullptr);
         QVERIFY(visto);
-        QVERIFY(janela->PrintDialog1->testOption(QAbstractPrintDialog::PrintPageRange));
+        auto* PrintDialog1 = teste::controle<QPrintDialog>(*janela, "PrintDialog1");
+        QVERIFY(PrintDialog1->testOption(QAbstractPrintDialog::PrintPageRange));
         QVERIFY(janela->isVisible());
     }
 
     void baseSemManipulador() {
         auto base = criarJanela<TCF_Print_Form7>();
         base->show();
-        QTest::mouseClick(base->B_Visualiza, Qt::LeftButton);
-        base->Imprime1->trigger();
+        QTest::mouseClick(botao(*base, "B_Visualiza"), Qt::LeftButton);
+        teste::controle<QAction>(*base, "Imprime1")->trigger();
         QVERIFY(base->isVisible());
         QVERIFY(erros.isEmpty());
     }

@@ -35,6 +35,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <optional>
 
 using namespace pe;
 
@@ -91,6 +92,25 @@ void responderModal(QStringList& vistos) {
     });
 }
 
+// The window's controls, found by the names its form gives them.
+struct Controles {
+    explicit Controles(const QWidget& janela)
+        : DBLookupComboBoxEmpresa(teste::controle<QComboBox>(janela, "DBLookupComboBoxEmpresa")),
+          cxDateEditData(teste::controle<TCampoData>(janela, "cxDateEditData")),
+          DBLookupComboBox1(teste::controle<QComboBox>(janela, "DBLookupComboBox1")),
+          EditPedido(teste::controle<QLineEdit>(janela, "EditPedido")),
+          lbPedido(teste::controle<QLabel>(janela, "lbPedido")),
+          B_Visualiza(teste::controle<QToolButton>(janela, "B_Visualiza")),
+          B_Imprime(teste::controle<QToolButton>(janela, "B_Imprime")) {}
+    QComboBox* DBLookupComboBoxEmpresa;
+    TCampoData* cxDateEditData;
+    QComboBox* DBLookupComboBox1; // destination
+    QLineEdit* EditPedido;
+    QLabel* lbPedido;
+    QToolButton* B_Visualiza;
+    QToolButton* B_Imprime;
+};
+
 } // namespace
 
 class TesteJanelaR213 : public QObject {
@@ -98,6 +118,7 @@ class TesteJanelaR213 : public QObject {
 
     std::unique_ptr<Modulo> modulo;
     std::unique_ptr<TF_RControlePreEmbarqueV3> janela;
+    std::optional<Controles> form;
     QStringList erros;
 
 private Q_SLOTS:
@@ -114,11 +135,13 @@ private Q_SLOTS:
         definirReceptorErro([this](const QString& m) { erros << m; });
         modulo->banco.deslocarRelogio(0);
         janela = criarJanela<TF_RControlePreEmbarqueV3>(modulo->sessao.conexao());
+        form.emplace(*janela);
         janela->show();
         janela->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(janela.get()));
     }
     void cleanup() {
+        form.reset();
         janela.reset();
         qDeleteAll(modulo->janelas());
         restaurarReceptorErro();
@@ -129,21 +152,21 @@ private Q_SLOTS:
         QCOMPARE(janela->objectName(), QStringLiteral("F_RControlePreEmbarqueV3"));
         QCOMPARE(TCF_Print_Form7().objectName(), QStringLiteral("CF_Print_Form7"));
         QCOMPARE(janela->width(), 508);
-        QCOMPARE(janela->DBLookupComboBoxEmpresa->currentData().toDouble(), 1.0);
-        QCOMPARE(janela->DBLookupComboBoxEmpresa->currentText(),
+        QCOMPARE(form->DBLookupComboBoxEmpresa->currentData().toDouble(), 1.0);
+        QCOMPARE(form->DBLookupComboBoxEmpresa->currentText(),
                  QStringLiteral("( 01) FRIGORIFICO TESTE"));
-        QCOMPARE(janela->cxDateEditData->date(), QDate::currentDate());
-        QCOMPARE(janela->DBLookupComboBox1->currentIndex(), -1);
-        QCOMPARE(janela->DBLookupComboBox1->count(), 3);
-        QCOMPARE(janela->EditPedido->text(), QStringLiteral("0"));
-        QVERIFY(janela->lbPedido->isVisible());
-        QCOMPARE(janela->lbPedido->text(), QStringLiteral("<Todos>"));
+        QCOMPARE(form->cxDateEditData->date(), QDate::currentDate());
+        QCOMPARE(form->DBLookupComboBox1->currentIndex(), -1);
+        QCOMPARE(form->DBLookupComboBox1->count(), 3);
+        QCOMPARE(form->EditPedido->text(), QStringLiteral("0"));
+        QVERIFY(form->lbPedido->isVisible());
+        QCOMPARE(form->lbPedido->text(), QStringLiteral("<Todos>"));
         QVERIFY(erros.isEmpty());
 
         // Tab order, walked with Enter.
-        janela->DBLookupComboBoxEmpresa->setFocus();
-        const QList<QWidget*> ordem{janela->cxDateEditData, janela->DBLookupComboBox1,
-                                    janela->EditPedido, janela->DBLookupComboBoxEmpresa};
+        form->DBLookupComboBoxEmpresa->setFocus();
+        const QList<QWidget*> ordem{form->cxDateEditData, form->DBLookupComboBox1, form->EditPedido,
+                                    form->DBLookupComboBoxEmpresa};
         for (QWidget* proximo : ordem) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QCOMPARE(QApplication::focusWidget(), proximo);
@@ -166,29 +189,29 @@ private Q_SLOTS:
         QFETCH(int, apagar);
         QFETCH(bool, todos);
         QFETCH(double, valor);
-        QLineEdit* edit = janela->EditPedido;
+        QLineEdit* edit = form->EditPedido;
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, digitado);
         for (int i = 0; i < apagar; ++i)
             QTest::keyClick(edit, Qt::Key_Backspace);
-        QCOMPARE(janela->lbPedido->isVisible(), todos);
+        QCOMPARE(form->lbPedido->isVisible(), todos);
         QCOMPARE(janela->valorPedido(), valor);
         QTest::keyClick(edit, Qt::Key_Tab);
         QVERIFY(!edit->text().isEmpty());
     }
 
     void visualizarSemEComDestino() {
-        QTest::mouseClick(janela->B_Visualiza, Qt::LeftButton);
+        QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
         QCOMPARE(erros, QStringList{QStringLiteral("Informe o destino de abate.")});
         QVERIFY(!CF_Preview7);
         QVERIFY(janela->isVisible());
 
-        janela->DBLookupComboBox1->setFocus();
-        QTest::keyClick(janela->DBLookupComboBox1, 'U');
-        QCOMPARE(janela->DBLookupComboBox1->currentData().toDouble(), 10.0);
-        janela->cxDateEditData->setDate(QDate(2026, 12, 12));
+        form->DBLookupComboBox1->setFocus();
+        QTest::keyClick(form->DBLookupComboBox1, 'U');
+        QCOMPARE(form->DBLookupComboBox1->currentData().toDouble(), 10.0);
+        form->cxDateEditData->setDate(QDate(2026, 12, 12));
 
         int paginas = -1;
         QTimer::singleShot(0, janela.get(), [&] {
@@ -198,7 +221,7 @@ private Q_SLOTS:
             paginas = teste::controle<relatorio::TppViewer>(*CF_Preview7, "ppViewer1")->PageCount();
             QTest::keyClick(teste::controle<TNumEdit>(*CF_Preview7, "NumEdit1"), Qt::Key_Escape);
         });
-        QTest::mouseClick(janela->B_Visualiza, Qt::LeftButton);
+        QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
         QCOMPARE(erros.size(), 1);
         QVERIFY(paginas >= 2); // one product group per page: picanha and acém
         QTRY_VERIFY(!CF_Preview7);
@@ -208,8 +231,8 @@ private Q_SLOTS:
     // A run that finds nothing says so in the error box and opens neither the preview nor the
     // print dialog.
     void nenhumEmbarque() {
-        janela->DBLookupComboBox1->setCurrentIndex(janela->DBLookupComboBox1->findData(10.0));
-        janela->cxDateEditData->setDate(QDate(2026, 12, 13));
+        form->DBLookupComboBox1->setCurrentIndex(form->DBLookupComboBox1->findData(10.0));
+        form->cxDateEditData->setDate(QDate(2026, 12, 13));
         // Closes whatever opens, so a fault shows as a failure rather than a hang.
         QStringList abertos;
         QTimer vigia;
@@ -226,7 +249,7 @@ private Q_SLOTS:
         vigia.start(100);
         const QString mensagem = QStringLiteral(
             "Nenhum embarque encontrado para a empresa 1, data 13/12/2026 e destino 10.");
-        for (QToolButton* botao : {janela->B_Visualiza, janela->B_Imprime}) {
+        for (QToolButton* botao : {form->B_Visualiza, form->B_Imprime}) {
             erros.clear();
             QTest::mouseClick(botao, Qt::LeftButton);
             QCOMPARE(erros, QStringList{mensagem});
@@ -253,18 +276,18 @@ private Q_SLOTS:
         QFETCH(int, destino);
         QFETCH(QString, mensagem);
         QFETCH(QString, focado);
-        janela->DBLookupComboBoxEmpresa->setCurrentIndex(
-            janela->DBLookupComboBoxEmpresa->findData(double(empresa)));
-        janela->DBLookupComboBox1->setCurrentIndex(
-            janela->DBLookupComboBox1->findData(double(destino)));
-        for (QToolButton* botao : {janela->B_Visualiza, janela->B_Imprime}) {
+        form->DBLookupComboBoxEmpresa->setCurrentIndex(
+            form->DBLookupComboBoxEmpresa->findData(double(empresa)));
+        form->DBLookupComboBox1->setCurrentIndex(
+            form->DBLookupComboBox1->findData(double(destino)));
+        for (QToolButton* botao : {form->B_Visualiza, form->B_Imprime}) {
             erros.clear();
-            janela->EditPedido->setFocus();
+            form->EditPedido->setFocus();
             QTest::mouseClick(botao, Qt::LeftButton);
             QCOMPARE(erros, QStringList{mensagem});
             QVERIFY(!CF_Preview7);
             QVERIFY(janela->isVisible());
-            QVERIFY(janela->B_Visualiza->isEnabled());
+            QVERIFY(form->B_Visualiza->isEnabled());
             QVERIFY(QApplication::focusWidget());
             QCOMPARE(QApplication::focusWidget()->objectName(), focado);
         }
@@ -294,13 +317,13 @@ private Q_SLOTS:
         QFETCH(QString, selecao);
         QFETCH(QString, digitado);
         QFETCH(QDate, data);
-        janela->DBLookupComboBox1->setCurrentIndex(janela->DBLookupComboBox1->findData(10.0));
-        QWidget* campo = janela->cxDateEditData;
+        form->DBLookupComboBox1->setCurrentIndex(form->DBLookupComboBox1->findData(10.0));
+        QWidget* campo = form->cxDateEditData;
         if (selecao == u"tab") {
-            janela->DBLookupComboBoxEmpresa->setFocus();
-            QTest::keyClick(janela->DBLookupComboBoxEmpresa, Qt::Key_Tab);
+            form->DBLookupComboBoxEmpresa->setFocus();
+            QTest::keyClick(form->DBLookupComboBoxEmpresa, Qt::Key_Tab);
         } else if (selecao == u"clique") {
-            janela->DBLookupComboBoxEmpresa->setFocus();
+            form->DBLookupComboBoxEmpresa->setFocus();
             QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(20, campo->height() / 2));
         } else {
             campo->setFocus();
@@ -308,8 +331,8 @@ private Q_SLOTS:
         }
         QTest::keyClicks(QApplication::focusWidget(), digitado);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), janela->DBLookupComboBox1);
-        QCOMPARE(janela->cxDateEditData->text(), data.toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(QApplication::focusWidget(), form->DBLookupComboBox1);
+        QCOMPARE(form->cxDateEditData->text(), data.toString(QStringLiteral("dd/MM/yyyy")));
         QCOMPARE(janela->parametros().data, data);
         QVERIFY(erros.isEmpty());
     }
@@ -327,25 +350,25 @@ private Q_SLOTS:
     }
     void dataInvalida() {
         QFETCH(QString, digitado);
-        janela->DBLookupComboBox1->setCurrentIndex(janela->DBLookupComboBox1->findData(10.0));
-        janela->cxDateEditData->setFocus();
+        form->DBLookupComboBox1->setCurrentIndex(form->DBLookupComboBox1->findData(10.0));
+        form->cxDateEditData->setFocus();
         QWidget* edicao = QApplication::focusWidget();
         QTest::keyClick(edicao, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edicao, Qt::Key_Delete);
         QTest::keyClicks(edicao, digitado);
         QTest::keyClick(edicao, Qt::Key_Tab);
-        const QString mostrado = janela->cxDateEditData->text();
+        const QString mostrado = form->cxDateEditData->text();
         QVERIFY2(mostrado != QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
                  qPrintable(mostrado));
-        for (QToolButton* botao : {janela->B_Visualiza, janela->B_Imprime}) {
+        for (QToolButton* botao : {form->B_Visualiza, form->B_Imprime}) {
             erros.clear();
             QTest::mouseClick(botao, Qt::LeftButton);
             QCOMPARE(erros.size(), 1);
             QVERIFY2(erros.first().contains(QLatin1String("Data Faturamento")),
                      qPrintable(erros.first()));
             QVERIFY(!CF_Preview7);
-            QCOMPARE(janela->cxDateEditData->text(), mostrado);
-            QCOMPARE(QApplication::focusWidget(), janela->cxDateEditData);
+            QCOMPARE(form->cxDateEditData->text(), mostrado);
+            QCOMPARE(QApplication::focusWidget(), form->cxDateEditData);
         }
     }
 
@@ -353,22 +376,22 @@ private Q_SLOTS:
     // keeping their margin on the right, and the other controls stay where they are.
     void cresce() {
         const QSize projeto = janela->size();
-        const QRect pedido = janela->EditPedido->geometry();
-        const int margem = janela->width() - janela->DBLookupComboBox1->geometry().right();
+        const QRect pedido = form->EditPedido->geometry();
+        const int margem = janela->width() - form->DBLookupComboBox1->geometry().right();
         janela->resize(projeto + QSize(300, 100));
         QTRY_COMPARE(janela->size(), projeto + QSize(300, 100));
-        QCOMPARE(janela->DBLookupComboBoxEmpresa->width(), 653);
-        QCOMPARE(janela->width() - janela->DBLookupComboBox1->geometry().right(), margem);
-        QCOMPARE(janela->EditPedido->geometry(), pedido);
+        QCOMPARE(form->DBLookupComboBoxEmpresa->width(), 653);
+        QCOMPARE(janela->width() - form->DBLookupComboBox1->geometry().right(), margem);
+        QCOMPARE(form->EditPedido->geometry(), pedido);
         QCOMPARE(janela->minimumSize(), projeto);
         QVERIFY(janela->windowFlags() & Qt::WindowMaximizeButtonHint);
     }
 
     // One stop per control: Tab walks the four controls and comes back to the first.
     void umaParadaPorControle() {
-        janela->DBLookupComboBoxEmpresa->setFocus();
-        const QList<QWidget*> ordem{janela->cxDateEditData, janela->DBLookupComboBox1,
-                                    janela->EditPedido, janela->DBLookupComboBoxEmpresa};
+        form->DBLookupComboBoxEmpresa->setFocus();
+        const QList<QWidget*> ordem{form->cxDateEditData, form->DBLookupComboBox1, form->EditPedido,
+                                    form->DBLookupComboBoxEmpresa};
         for (QWidget* proximo : ordem) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), proximo);
@@ -377,8 +400,8 @@ private Q_SLOTS:
 
     // Print goes through the print dialog, not the preview; cancelling leaves the window usable.
     void imprimir() {
-        janela->DBLookupComboBox1->setCurrentIndex(janela->DBLookupComboBox1->findData(10.0));
-        janela->cxDateEditData->setDate(QDate(2026, 12, 12));
+        form->DBLookupComboBox1->setCurrentIndex(form->DBLookupComboBox1->findData(10.0));
+        form->cxDateEditData->setDate(QDate(2026, 12, 12));
         bool dialogo = false;
         QTimer::singleShot(50, janela.get(), [&] {
             if (auto* caixa = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
@@ -386,7 +409,7 @@ private Q_SLOTS:
                 caixa->reject();
             }
         });
-        QTest::mouseClick(janela->B_Imprime, Qt::LeftButton);
+        QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
         QVERIFY(dialogo);
         QVERIFY(!CF_Preview7);
         QVERIFY(erros.isEmpty());
@@ -433,8 +456,8 @@ private Q_SLOTS:
         const QString esperado =
             QDir(casa.filePath(pastaEsperada)).filePath(QStringLiteral("Report.pdf"));
 
-        janela->DBLookupComboBox1->setCurrentIndex(janela->DBLookupComboBox1->findData(10.0));
-        janela->cxDateEditData->setDate(QDate(2026, 12, 12));
+        form->DBLookupComboBox1->setCurrentIndex(form->DBLookupComboBox1->findData(10.0));
+        form->cxDateEditData->setDate(QDate(2026, 12, 12));
         QString oferecido;
         QTimer::singleShot(50, janela.get(), [&] {
             auto* caixa = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
@@ -454,7 +477,7 @@ private Q_SLOTS:
             }
         });
         procura.start(20);
-        QTest::mouseClick(janela->B_Imprime, Qt::LeftButton);
+        QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
         procura.stop();
         QVERIFY(erros.isEmpty());
         QCOMPARE(oferecido, esperado);
@@ -638,8 +661,9 @@ private Q_SLOTS:
         auto outra = criarJanela<TF_RControlePreEmbarqueV3>(modulo->sessao.conexao());
         outra->show();
         Global_Library()->SetEmpresa(1);
-        QCOMPARE(outra->DBLookupComboBoxEmpresa->currentIndex(), -1);
-        QCOMPARE(outra->DBLookupComboBoxEmpresa->placeholderText(),
+        const auto* empresa = teste::controle<QComboBox>(*outra, "DBLookupComboBoxEmpresa");
+        QCOMPARE(empresa->currentIndex(), -1);
+        QCOMPARE(empresa->placeholderText(),
                  QStringLiteral("Empresa 2 desconhecida ou não permitida"));
         QVERIFY(erros.isEmpty());
     }
