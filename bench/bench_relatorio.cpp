@@ -168,9 +168,7 @@ int main(int argc, char** argv) {
     PipelineMemoria dados(registros(paginas));
     Relatorio relatorio;
     definir(relatorio.definicao(), dados);
-    relatorio.definirDispositivo(Dispositivo::Arquivo);
-    relatorio.definirArquivo(arquivo);
-    relatorio.PrintToDevices();
+    relatorio.gravarPdf(arquivo);
     std::printf("engine: %zu pages, %lld ms\n", relatorio.paginas()->size(),
                 static_cast<long long>(relogio.elapsed()));
     return relatorio.paginas()->size() == static_cast<size_t>(paginas) ? 0 : 1;

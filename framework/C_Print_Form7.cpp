@@ -167,7 +167,6 @@ void TCF_Print_Form7::ToolButton6Click(QObject*) {
 void TCF_Print_Form7::Preview(QObject*, relatorio::Relatorio& Report) {
     // Owned by the application (no parent), released after it closes, on every path.
     const PonteiroAdiado<TCF_Preview7> previa(new TCF_Preview7());
-    CF_Preview7 = previa.get();
     previa->Execute(Report);
 }
 

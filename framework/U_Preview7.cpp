@@ -2,6 +2,7 @@
 
 #include "ui_U_Preview7.h"
 
+#include "framework/DialogoImpressao.h"
 #include "framework/Erros.h"
 #include "framework/EstiloBotao.h"
 #include "framework/Figuras.h"
@@ -20,8 +21,6 @@
 #include <utility>
 
 namespace pe {
-
-QPointer<TCF_Preview7> CF_Preview7;
 
 namespace {
 
@@ -63,7 +62,7 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     ui->Label3->resize(ui->Panel3->width() - 2, ui->Label3->height());
     ui->Panel4->setFixedWidth(std::max(ui->Panel4->width(), ui->Panel3->geometry().right() + 1));
 
-    ui->ppViewer1->setZoomSetting(TppViewer::zsPageWidth);
+    ui->ppViewer1->definirZoom(TppViewer::Zoom::LarguraPagina);
 
     // The window's own context menu: its short-cuts act before the focused control sees a key.
     addActions(ui->PopupMenu1->actions());
@@ -84,12 +83,12 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     ligar(ui->NumEdit1, &TNumEdit::OnEnter, &TCF_Preview7::NumEdit1Enter);
     ligar(ui->NumEdit1, &TNumEdit::OnExit, &TCF_Preview7::NumEdit1Exit);
     ligar(ui->AdrockComboBox1, &QComboBox::activated, &TCF_Preview7::AdrockComboBox1Change);
-    ligar(ui->ppViewer1, &TppViewer::pageChanged, &TCF_Preview7::ppViewer1PageChange);
-    ligar(ui->ppViewer1, &TppViewer::statusChanged, &TCF_Preview7::ppViewer1StatusChange);
+    ligar(ui->ppViewer1, &TppViewer::paginaMudou, &TCF_Preview7::ppViewer1PageChange);
+    ligar(ui->ppViewer1, &TppViewer::statusMudou, &TCF_Preview7::ppViewer1StatusChange);
     // A zoom by Ctrl+wheel shows in the list when the list holds it, and blank otherwise.
     connect(ui->ppViewer1, &TppViewer::zoomPelaRoda, this, [this] {
         ui->AdrockComboBox1->setCurrentIndex(ui->AdrockComboBox1->findText(
-            QStringLiteral("%1%").arg(ui->ppViewer1->ZoomPercentage())));
+            QStringLiteral("%1%").arg(ui->ppViewer1->percentualZoom())));
     });
     ligar(ui->Imprime1, &QAction::triggered, &TCF_Preview7::Imprime1Click);
     ligar(ui->Irparapgina1, &QAction::triggered, &TCF_Preview7::Irparapgina1Click);
@@ -103,7 +102,7 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
 TCF_Preview7::~TCF_Preview7() = default;
 
 void TCF_Preview7::Execute(relatorio::Relatorio& Report) {
-    ui->ppViewer1->setReport(&Report);
+    ui->ppViewer1->definirRelatorio(&Report);
     // Named after the report, so a person with several windows open tells them apart.
     const QString titulo = Report.definicao().titulo;
     setWindowTitle(titulo.isEmpty() ? QStringLiteral("Visualização")
@@ -125,16 +124,16 @@ void TCF_Preview7::FormShow(QObject*) {
 }
 
 void TCF_Preview7::NumEdit1Enter(QObject*) {
-    if (Executed || !ui->ppViewer1->Report())
+    if (Executed || !ui->ppViewer1->relatorio())
         return;
-    ui->ppViewer1->Report()->PrintToDevices(this);
+    ui->ppViewer1->relatorio()->exibir();
     Executed = true;
 }
 
 void TCF_Preview7::NumEdit1Exit(QObject*) {
     const double valor = ui->NumEdit1->Value();
     const double limite = std::numeric_limits<int>::max();
-    ui->ppViewer1->GotoPage(int(std::clamp(valor, -limite, limite)));
+    ui->ppViewer1->irParaPagina(int(std::clamp(valor, -limite, limite)));
 }
 
 void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
@@ -150,13 +149,13 @@ void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifi
         if (vertical->value() != 0) {
             vertical->setValue(vertical->value() - 10 * vertical->singleStep());
         } else {
-            ui->ppViewer1->PriorPage();
+            ui->ppViewer1->paginaAnterior();
             vertical->setValue(vertical->maximum());
         }
         break;
     case Qt::Key_PageDown:
         if (vertical->value() == vertical->maximum()) {
-            ui->ppViewer1->NextPage();
+            ui->ppViewer1->proximaPagina();
             vertical->setValue(0);
         } else {
             vertical->setValue(vertical->value() + 10 * vertical->singleStep());
@@ -164,13 +163,13 @@ void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifi
         break;
     case Qt::Key_End:
         if (soCtrl)
-            ui->ppViewer1->LastPage();
+            ui->ppViewer1->ultimaPagina();
         else
             vertical->setValue(vertical->maximum());
         break;
     case Qt::Key_Home:
         if (soCtrl)
-            ui->ppViewer1->FirstPage();
+            ui->ppViewer1->primeiraPagina();
         else
             vertical->setValue(0);
         break;
@@ -192,54 +191,62 @@ void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifi
 }
 
 void TCF_Preview7::ppViewer1PageChange(QObject*) {
-    const int pagina = ui->ppViewer1->AbsolutePageNo();
+    const int pagina = ui->ppViewer1->paginaAtual();
     ui->NumEdit1->setValue(pagina);
     // Only the moves that lead somewhere are offered.
     ui->SpeedButton3->setEnabled(pagina > 1);
     ui->SpeedButton4->setEnabled(pagina > 1);
-    ui->SpeedButton5->setEnabled(pagina < ui->ppViewer1->PageCount());
-    ui->SpeedButton6->setEnabled(pagina < ui->ppViewer1->PageCount());
+    ui->SpeedButton5->setEnabled(pagina < ui->ppViewer1->totalPaginas());
+    ui->SpeedButton6->setEnabled(pagina < ui->ppViewer1->totalPaginas());
 }
 
 void TCF_Preview7::ppViewer1StatusChange(QObject*) {
-    ui->L_Status->setText(ui->ppViewer1->Status());
+    ui->L_Status->setText(ui->ppViewer1->status());
 }
 
 void TCF_Preview7::SpeedButton3Click(QObject*) {
-    ui->ppViewer1->FirstPage();
+    ui->ppViewer1->primeiraPagina();
 }
 
 void TCF_Preview7::SpeedButton4Click(QObject*) {
-    ui->ppViewer1->PriorPage();
+    ui->ppViewer1->paginaAnterior();
 }
 
 void TCF_Preview7::SpeedButton5Click(QObject*) {
-    ui->ppViewer1->NextPage();
+    ui->ppViewer1->proximaPagina();
 }
 
 void TCF_Preview7::SpeedButton6Click(QObject*) {
-    ui->ppViewer1->LastPage();
+    ui->ppViewer1->ultimaPagina();
 }
 
 void TCF_Preview7::AdrockComboBox1Change(QObject*) {
     const QString item = ui->AdrockComboBox1->currentText();
     if (item == u"Largura da Página") {
-        ui->ppViewer1->setZoomSetting(relatorio::TppViewer::zsPageWidth);
+        ui->ppViewer1->definirZoom(TppViewer::Zoom::LarguraPagina);
     } else if (item == u"Página Inteira") {
-        ui->ppViewer1->setZoomSetting(relatorio::TppViewer::zsWholePage);
+        ui->ppViewer1->definirZoom(TppViewer::Zoom::PaginaInteira);
     } else if (item == QLatin1String("Tamanho Normal")) {
-        ui->ppViewer1->setZoomPercentage(100);
+        ui->ppViewer1->definirPercentualZoom(100);
     } else if (item.endsWith(u'%')) {
         bool ok = false;
         const int percentual = item.chopped(1).toInt(&ok);
         if (ok)
-            ui->ppViewer1->setZoomPercentage(percentual);
+            ui->ppViewer1->definirPercentualZoom(percentual);
     }
     ui->NumEdit1->setFocus();
 }
 
 void TCF_Preview7::B_ImprimeClick(QObject*) {
-    ui->ppViewer1->Print();
+    relatorio::Relatorio* report = ui->ppViewer1->relatorio();
+    // The pages shown; the report is laid out only when nothing was shown yet.
+    relatorio::PaginasProntas paginas = ui->ppViewer1->paginas();
+    if (!paginas && report)
+        paginas = report->gerarPaginas();
+    if (!paginas || paginas->empty())
+        return;
+    const relatorio::Definicao padrao;
+    imprimirComDialogo(*paginas, report ? report->definicao() : padrao, this);
 }
 
 void TCF_Preview7::B_SairClick(QObject*) {

@@ -4,7 +4,6 @@
 // controls come from U_Preview7.ui under the original form's names; tests find them by those.
 
 #include <QDialog>
-#include <QPointer>
 
 #include <memory>
 
@@ -54,8 +53,5 @@ private:
     std::unique_ptr<Ui::CF_Preview7> ui;
     bool Executed = false;
 };
-
-// The preview window currently open, set by whoever creates one.
-extern QPointer<TCF_Preview7> CF_Preview7;
 
 } // namespace pe

@@ -3,6 +3,7 @@
 #include "ui_U_RControlePreEmbarqueV3.h"
 
 #include "framework/CampoData.h"
+#include "framework/DialogoImpressao.h"
 #include "framework/Erros.h"
 #include "framework/LiberacaoAdiada.h"
 #include "framework/ObjetosModulo.h"
@@ -165,13 +166,10 @@ void TF_RControlePreEmbarqueV3::B_ImprimeClick(QObject* Sender) {
         throw Erro(r213::mensagemNenhumEmbarque(escolha));
     relatorio::Relatorio& report = ppRelatorio->ppRelatorio();
     if (Sender == B_Visualiza) {
-        report.definirDispositivo(relatorio::Dispositivo::Tela);
         const PonteiroAdiado<TCF_Preview7> previa(new TCF_Preview7(this));
-        CF_Preview7 = previa.get();
         previa->Execute(report);
     } else if (Sender == B_Imprime) {
-        report.definirDispositivo(relatorio::Dispositivo::Impressora);
-        report.PrintToDevices(this);
+        imprimirComDialogo(*report.gerarPaginas(), report.definicao(), this);
     }
 }
 

@@ -2,16 +2,12 @@
 
 #include "base/ArquivoSaida.h"
 #include "base/Erros.h"
-#include "framework/report/ArquivoImpressao.h"
 #include "framework/report/DocumentoPdf.h"
 #include "framework/report/Fontes.h"
-#include "framework/report/Medidas.h"
+#include "framework/report/Unidades.h"
 
-#include <QDir>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include <algorithm>
@@ -86,13 +82,6 @@ public:
         p_.drawImage(emUnidades(i.caixa), sobreBranco(i.imagem));
     }
 
-    void operator()(const TextoDesenho& t) {
-        texto(TextoVista{t.caixa, t.fonte, t.alinhamento, t.texto});
-    }
-    void operator()(const LinhaDesenho& l) { linha(l); }
-    void operator()(const RetanguloDesenho& r) { retangulo(r); }
-    void operator()(const ImagemDesenho& i) { imagem(i); }
-
 private:
     // Lines in logical units, drawn in device pixels without smoothing.
     void regraNaTela(double peso, std::initializer_list<QLineF> linhas) {
@@ -127,6 +116,15 @@ private:
     double peso_ = -1;
 };
 
+// The one drawing routine of every device: the page's records straight from the compact list.
+// The painter's coordinates are logical units from the paper's corner (the caller scales it to
+// its device); `fontes` fits the page number and is best kept across pages.
+void desenharPagina(QPainter& pintor, const ListaPaginas& paginas, size_t pagina, Fontes& fontes,
+                    bool alinharAPixels) {
+    Pintor visita(pintor, fontes, alinharAPixels);
+    paginas.percorrer(pagina, fontes, visita);
+}
+
 // Paints pages onto a paged device whose painter starts at the paper's corner; the fonts are
 // made once for all of them.
 void pintarPaginas(QPainter& pintor, QPagedPaintDevice& dispositivo, const ListaPaginas& paginas,
@@ -138,45 +136,35 @@ void pintarPaginas(QPainter& pintor, QPagedPaintDevice& dispositivo, const Lista
             throw Erro(QStringLiteral("Não foi possível iniciar uma nova página."));
         pintor.save();
         pintor.scale(escala, escala);
-        Pintor visita(pintor, fontes);
-        paginas.percorrer(static_cast<size_t>(i), fontes, visita);
+        desenharPagina(pintor, paginas, static_cast<size_t>(i), fontes, false);
         pintor.restore();
     }
 }
 
 } // namespace
 
-void desenharPagina(QPainter& pintor, const Pagina& pagina) {
-    Fontes fontes;
-    Pintor visita(pintor, fontes);
-    for (const ObjetoDesenho& objeto : pagina.objetos)
-        std::visit(visita, objeto);
-}
-
-QImage imagemPagina(const Pagina& pagina, double pixelsPorMm) {
-    const QSize tamanho(qMax(1, qRound(pagina.tamanho.width() * pixelsPorMm)),
-                        qMax(1, qRound(pagina.tamanho.height() * pixelsPorMm)));
+QImage imagemPagina(const ListaPaginas& paginas, size_t pagina, double pixelsPorMm) {
+    const QSizeF papel = paginas.tamanho(pagina);
+    const QSize tamanho(qMax(1, qRound(papel.width() * pixelsPorMm)),
+                        qMax(1, qRound(papel.height() * pixelsPorMm)));
     QImage imagem(tamanho, QImage::Format_ARGB32_Premultiplied);
     imagem.fill(Qt::white);
     QPainter pintor(&imagem);
     const double escala = pixelsPorMm * mmPorPolegada / unidadesPorPolegada;
     pintor.scale(escala, escala);
     Fontes fontes;
-    Pintor visita(pintor, fontes, true);
-    for (const ObjetoDesenho& objeto : pagina.objetos)
-        std::visit(visita, objeto);
+    desenharPagina(pintor, paginas, pagina, fontes, true);
     return imagem;
 }
 
-void gravarPdf(const ListaPaginas& paginas, const ConfiguracaoPagina& configuracao,
-               const QString& titulo, const QString& caminho) {
+void gravarPdf(const ListaPaginas& paginas, const Definicao& definicao, const QString& caminho) {
     ArquivoSaida arquivo(caminho);
     {
         QPdfWriter escritor(&arquivo.dispositivo());
-        prepararPdfA(escritor);
-        escritor.setTitle(titulo);
+        prepararPdfA(escritor, definicao.criadorPdf);
+        escritor.setTitle(definicao.titulo);
         escritor.setResolution(static_cast<int>(unidadesPorPolegada));
-        escritor.setPageLayout(configuracao.layoutQt());
+        escritor.setPageLayout(definicao.pagina.layoutQt());
         QPainter pintor;
         if (!pintor.begin(&escritor))
             throw Erro(QStringLiteral("Não foi possível gerar o PDF %1.").arg(caminho));
@@ -209,38 +197,6 @@ void imprimir(const ListaPaginas& paginas, QPrinter& impressora) {
         pintarPaginas(pintor, impressora, paginas, de, ate, impressora.resolution());
     }
     pintor.end();
-}
-
-bool imprimirComDialogo(const ListaPaginas& paginas, const ConfiguracaoPagina& configuracao,
-                        const QString& nomeTrabalho, const QString& tituloArquivo, QWidget* pai) {
-    QPrinter impressora(QPrinter::HighResolution);
-    impressora.setDocName(nomeTrabalho);
-    impressora.setPageLayout(configuracao.layoutQt());
-    impressora.setFullPage(true);
-    impressora.setFromTo(1, static_cast<int>(paginas.size()));
-    // Printing to a file offers a PDF with its default name; a configured printer stays the
-    // dialog's first choice (the file name travels with the printer's other settings).
-    impressora.setOutputFileName(arquivoImpressaoPadrao());
-    impressora.setOutputFormat(QPrinter::NativeFormat);
-    prepararPdfA(impressora);
-    QPrintDialog dialogo(&impressora, pai);
-    dialogo.setMinMax(1, static_cast<int>(paginas.size()));
-    dialogo.setOption(QAbstractPrintDialog::PrintPageRange);
-    dialogo.setOption(QAbstractPrintDialog::PrintToFile);
-    if (dialogo.exec() != QDialog::Accepted)
-        return false;
-    const bool emArquivo = impressora.outputFormat() == QPrinter::PdfFormat;
-    if (emArquivo) {
-        // The dialog's switch to a file brings a fresh engine without the module's metadata.
-        impressora.setDocName(tituloArquivo);
-        prepararPdfA(impressora);
-    }
-    imprimir(paginas, impressora);
-    if (emArquivo)
-        QMessageBox::information(pai, QStringLiteral("Imprimir"),
-                                 QStringLiteral("Relatório gravado em %1")
-                                     .arg(QDir::toNativeSeparators(impressora.outputFileName())));
-    return true;
 }
 
 } // namespace pe::relatorio

@@ -1,14 +1,8 @@
 #include "framework/report/DocumentoPdf.h"
 
-#include "Versao.h"
-
 #include <QPainter>
 
 namespace pe::relatorio {
-
-QString criadorPdf() {
-    return QStringLiteral("VELMORET Software - preembarque " PE_VERSAO);
-}
 
 QImage sobreBranco(const QImage& imagem) {
     if (!imagem.hasAlphaChannel())

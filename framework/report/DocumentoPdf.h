@@ -1,8 +1,7 @@
 #pragma once
 // What every PDF the module writes shares, whether through the PDF writer or a printer's print
 // to file: PDF/A-1b (identifier, XMP metadata with title and creator, the sRGB output intent,
-// embedded fonts) with the program and its version as creator, and pictures without
-// transparency, which PDF/A-1 forbids.
+// embedded fonts), and pictures without transparency, which PDF/A-1 forbids.
 
 #include <QImage>
 #include <QPagedPaintDevice>
@@ -10,14 +9,11 @@
 
 namespace pe::relatorio {
 
-// "VELMORET Software - preembarque <version>".
-QString criadorPdf();
-
 // For a QPdfWriter or a QPrinter (which only uses it when it writes a file). The title is the
 // caller's: a printer's document name is also its job name.
-template <class Dispositivo> void prepararPdfA(Dispositivo& dispositivo) {
+template <class Dispositivo> void prepararPdfA(Dispositivo& dispositivo, const QString& criador) {
     dispositivo.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
-    dispositivo.setCreator(criadorPdf());
+    dispositivo.setCreator(criador);
 }
 
 // The picture as it prints on white paper: a transparent or translucent one is painted onto

@@ -1,11 +1,33 @@
 #include "framework/report/Fontes.h"
 
-#include "framework/report/Medidas.h"
+#include "framework/report/Unidades.h"
 
 #include <QGlyphRun>
 #include <QPainter>
 
+#include <mutex>
+
 namespace pe::relatorio {
+
+void registrarSubstituicoesFontes() {
+    static std::once_flag feito;
+    std::call_once(feito, [] {
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(QStringLiteral("Times New Roman"),
+                                  QStringLiteral("Liberation Serif"));
+        QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+    });
+}
+
+QFont fonteQt(const Fonte& fonte) {
+    registrarSubstituicoesFontes();
+    QFont f(fonte.familia);
+    f.setPixelSize(unidadesDeFonte(fonte.pontos));
+    f.setBold(fonte.negrito);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    return f;
+}
 
 namespace {
 

@@ -19,6 +19,11 @@ class QPainter;
 
 namespace pe::relatorio {
 
+// "Arial" and the other names the reports use resolve to metric-compatible free fonts.
+void registrarSubstituicoesFontes();
+
+QFont fonteQt(const Fonte& fonte); // sized in whole logical units
+
 class FonteCarregada {
 public:
     explicit FonteCarregada(const Fonte& fonte);

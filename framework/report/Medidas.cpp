@@ -4,42 +4,8 @@
 #include <QTextLayout>
 
 #include <cmath>
-#include <mutex>
 
 namespace pe::relatorio {
-
-void registrarSubstituicoesFontes() {
-    static std::once_flag feito;
-    std::call_once(feito, [] {
-        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-        QFont::insertSubstitution(QStringLiteral("Times New Roman"),
-                                  QStringLiteral("Liberation Serif"));
-        QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
-    });
-}
-
-namespace {
-
-// Fonts are sized in whole logical units: the sizes a text can shrink through.
-int pixels(double pontos) {
-    return static_cast<int>(std::lround(pontos * unidadesPorPolegada / 72.0));
-}
-
-double pontosDe(int pixels) {
-    return pixels * 72.0 / unidadesPorPolegada;
-}
-
-} // namespace
-
-QFont fonteQt(const Fonte& fonte) {
-    registrarSubstituicoesFontes();
-    QFont f(fonte.familia);
-    f.setPixelSize(pixels(fonte.pontos));
-    f.setBold(fonte.negrito);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setKerning(false);
-    return f;
-}
 
 double alturaLinha(const Fonte& fonte) {
     return unidadesParaMm(QFontMetricsF(fonteQt(fonte)).lineSpacing());
@@ -56,7 +22,7 @@ TextoEncaixado encaixar(const QString& texto, const Fonte& fonte, const QSizeF& 
         return {texto, fonte};
 
     // Start from the size the proportions give, then step down until the measure agrees.
-    const int original = pixels(fonte.pontos);
+    const int original = unidadesDeFonte(fonte.pontos);
     const int pelaAltura = alto > altura ? static_cast<int>(original * altura / alto) : original;
     const int pelaLargura =
         natural > largura ? static_cast<int>(original * largura / natural) : original;
@@ -66,7 +32,7 @@ TextoEncaixado encaixar(const QString& texto, const Fonte& fonte, const QSizeF& 
                                               : std::min(pelaAltura, std::max(pelaLargura, minimo));
     for (tamanho = std::max(1, tamanho);; --tamanho) {
         Fonte menor = fonte;
-        menor.pontos = pontosDe(tamanho);
+        menor.pontos = pontosDeFonte(tamanho);
         const FonteCarregada& m = fontes.de(menor);
         const bool cabeAltura = m.alturaTexto() <= altura || tamanho == 1;
         if (cabeAltura && m.largura(texto) <= largura)

@@ -1,32 +1,14 @@
 #pragma once
-// Units and text measuring. Layout and renderers share one logical unit, 1/1200 inch, and fonts
-// sized in it, so that a text measured during layout takes the same room on every device.
+// Text measuring in millimetres: line height, fitting a text to its box, breaking it into lines.
 
 #include "framework/report/Definicao.h"
 #include "framework/report/Fontes.h"
+#include "framework/report/Unidades.h"
 
-#include <QFont>
 #include <QStringList>
 
 namespace pe::relatorio {
 
-inline constexpr double unidadesPorPolegada = 1200.0;
-inline constexpr double mmPorPolegada = 25.4;
-
-inline constexpr double mmParaUnidades(double mm) {
-    return mm * unidadesPorPolegada / mmPorPolegada;
-}
-inline constexpr double unidadesParaMm(double u) {
-    return u * mmPorPolegada / unidadesPorPolegada;
-}
-inline constexpr double pontosParaMm(double pt) {
-    return pt * mmPorPolegada / 72.0;
-}
-
-// "Arial" and the other names the reports use resolve to metric-compatible free fonts.
-void registrarSubstituicoesFontes();
-
-QFont fonteQt(const Fonte& fonte);      // sized in logical units
 double alturaLinha(const Fonte& fonte); // mm
 
 // How a text too large for its box is brought inside it (the box's width and the font's height).

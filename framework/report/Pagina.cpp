@@ -2,7 +2,6 @@
 
 #include "framework/report/Fontes.h"
 #include "framework/report/Medidas.h"
-#include "framework/report/Paginador.h"
 
 #include <cstring>
 #include <functional>
@@ -40,6 +39,10 @@ private:
 };
 
 } // namespace
+
+QString descricaoPagina(int pagina, int total) {
+    return QStringLiteral("Página %1 de %2").arg(pagina).arg(total);
+}
 
 size_t ListaPaginas::HashForma::operator()(const Forma& f) const {
     size_t h = 0;

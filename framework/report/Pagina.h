@@ -153,4 +153,7 @@ private:
 
 using PaginasProntas = std::shared_ptr<const ListaPaginas>;
 
+// "Página N de M".
+QString descricaoPagina(int pagina, int total);
+
 } // namespace pe::relatorio

@@ -30,10 +30,6 @@ QString formatarValor(const QVariant& valor, const QString& formato, const QStri
     }
 }
 
-QString descricaoPagina(int pagina, int total) {
-    return QStringLiteral("Página %1 de %2").arg(pagina).arg(total);
-}
-
 QRectF ajustarProporcional(const QSizeF& tamanho, const QRectF& caixa) {
     if (tamanho.isEmpty() || caixa.isEmpty())
         return {};

@@ -18,8 +18,6 @@ ListaPaginas paginar(Definicao& definicao, const QDateTime& momento);
 QString formatarValor(const QVariant& valor, const QString& formato, const QString& formatoData,
                       const QLocale& localidade = QLocale(QLocale::Portuguese, QLocale::Brazil));
 
-QString descricaoPagina(int pagina, int total);
-
 // Fits an image of `tamanho` into `caixa` keeping its aspect ratio, centred both ways.
 QRectF ajustarProporcional(const QSizeF& tamanho, const QRectF& caixa);
 

@@ -13,20 +13,12 @@ PaginasProntas Relatorio::gerarPaginas(const QDateTime& momento) {
     return paginas_;
 }
 
-void Relatorio::PrintToDevices(QWidget* pai) {
-    const PaginasProntas paginas = gerarPaginas();
-    switch (dispositivo_) {
-    case Dispositivo::Tela:
-        Q_EMIT paginasGeradas(paginas);
-        break;
-    case Dispositivo::Impressora:
-        imprimirComDialogo(*paginas, definicao_.pagina, definicao_.nomeTrabalho, definicao_.titulo,
-                           pai);
-        break;
-    case Dispositivo::Arquivo:
-        gravarPdf(*paginas, definicao_.pagina, definicao_.titulo, arquivo_);
-        break;
-    }
+void Relatorio::exibir() {
+    Q_EMIT paginasGeradas(gerarPaginas());
+}
+
+void Relatorio::gravarPdf(const QString& caminho) {
+    relatorio::gravarPdf(*gerarPaginas(), definicao_, caminho);
 }
 
 } // namespace pe::relatorio

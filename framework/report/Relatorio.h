@@ -1,5 +1,7 @@
 #pragma once
-// A report: its definition, the device it is produced to and the pages last produced.
+// A report: its definition and the pages last laid out, produced on demand to the screen or a
+// PDF file (a printer takes the pages themselves). Each verb lays the pages out afresh, running
+// the band events again.
 
 #include "framework/report/Definicao.h"
 #include "framework/report/Pagina.h"
@@ -7,15 +9,7 @@
 #include <QDateTime>
 #include <QObject>
 
-class QWidget;
-
 namespace pe::relatorio {
-
-enum class Dispositivo {
-    Tela,       // the pages go to the viewers showing this report
-    Impressora, // the print dialog, then the printer
-    Arquivo,    // a PDF file, `arquivo()`
-};
 
 class Relatorio : public QObject {
     Q_OBJECT
@@ -25,26 +19,21 @@ public:
     Definicao& definicao() { return definicao_; }
     const Definicao& definicao() const { return definicao_; }
 
-    Dispositivo dispositivo() const { return dispositivo_; }
-    void definirDispositivo(Dispositivo dispositivo) { dispositivo_ = dispositivo; }
-    QString arquivo() const { return arquivo_; }
-    void definirArquivo(const QString& caminho) { arquivo_ = caminho; }
-
-    // Lays out the pages (running the band events) and hands them to the device. For the printer
-    // the dialog gets `pai` as its parent; a cancelled dialog prints nothing.
-    void PrintToDevices(QWidget* pai = nullptr);
-
     // Only lays out the pages, at the given moment (the date-time the report shows).
     PaginasProntas gerarPaginas(const QDateTime& momento = QDateTime::currentDateTime());
+    // The pages last laid out; none before the first run.
     PaginasProntas paginas() const { return paginas_; }
+
+    // Lays out the pages and hands them to the viewers showing this report.
+    void exibir();
+    // Lays out the pages and writes them to a PDF file; errors are thrown as pe::Erro.
+    void gravarPdf(const QString& caminho);
 
 Q_SIGNALS:
     void paginasGeradas(pe::relatorio::PaginasProntas paginas);
 
 private:
     Definicao definicao_;
-    Dispositivo dispositivo_ = Dispositivo::Tela;
-    QString arquivo_;
     PaginasProntas paginas_;
 };
 

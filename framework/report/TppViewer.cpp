@@ -1,7 +1,7 @@
 #include "framework/report/TppViewer.h"
 
 #include "framework/report/Desenho.h"
-#include "framework/report/Medidas.h"
+#include "framework/report/Unidades.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -35,7 +35,7 @@ TppViewer::TppViewer(QWidget* pai) : QAbstractScrollArea(pai) {
 
 TppViewer::~TppViewer() = default;
 
-void TppViewer::setReport(Relatorio* relatorio) {
+void TppViewer::definirRelatorio(Relatorio* relatorio) {
     if (relatorio_)
         disconnect(relatorio_, nullptr, this, nullptr);
     relatorio_ = relatorio;
@@ -55,66 +55,66 @@ void TppViewer::mostrarPaginas(PaginasProntas paginas) {
     irPara(0);
 }
 
-int TppViewer::PageCount() const {
+int TppViewer::totalPaginas() const {
     return paginas_ ? static_cast<int>(paginas_->size()) : 0;
 }
 
-int TppViewer::AbsolutePageNo() const {
-    return PageCount() > 0 ? indice_ + 1 : 0;
+int TppViewer::paginaAtual() const {
+    return totalPaginas() > 0 ? indice_ + 1 : 0;
 }
 
-void TppViewer::FirstPage() {
+void TppViewer::primeiraPagina() {
     irPara(0);
 }
-void TppViewer::PriorPage() {
+void TppViewer::paginaAnterior() {
     irPara(indice_ - 1);
 }
-void TppViewer::NextPage() {
+void TppViewer::proximaPagina() {
     irPara(indice_ + 1);
 }
-void TppViewer::LastPage() {
-    irPara(PageCount() - 1);
+void TppViewer::ultimaPagina() {
+    irPara(totalPaginas() - 1);
 }
-void TppViewer::GotoPage(int pagina) {
+void TppViewer::irParaPagina(int pagina) {
     irPara(pagina - 1);
 }
 
 void TppViewer::irPara(int indice) {
-    if (PageCount() == 0) {
+    if (totalPaginas() == 0) {
         definirStatus(QString());
         return;
     }
-    const int novo = std::clamp(indice, 0, PageCount() - 1);
+    const int novo = std::clamp(indice, 0, totalPaginas() - 1);
     if (novo != indice_) {
         indice_ = novo;
         atualizarBarras();
         verticalScrollBar()->setValue(0);
         viewport()->update();
     }
-    definirStatus(QStringLiteral("Página %1 de %2").arg(AbsolutePageNo()).arg(PageCount()));
-    Q_EMIT pageChanged();
+    definirStatus(QStringLiteral("Página %1 de %2").arg(paginaAtual()).arg(totalPaginas()));
+    Q_EMIT paginaMudou();
 }
 
 void TppViewer::definirStatus(const QString& texto) {
     if (texto == status_)
         return;
     status_ = texto;
-    Q_EMIT statusChanged();
+    Q_EMIT statusMudou();
 }
 
-void TppViewer::setZoomSetting(TppZoomSetting zoom) {
+void TppViewer::definirZoom(Zoom zoom) {
     zoom_ = zoom;
     atualizarBarras();
     viewport()->update();
 }
 
-void TppViewer::setZoomPercentage(int percentual) {
+void TppViewer::definirPercentualZoom(int percentual) {
     percentual_ = std::max(1, percentual);
-    setZoomSetting(zsPercentage);
+    definirZoom(Zoom::Percentual);
 }
 
 QSizeF TppViewer::tamanhoPaginaMm() const {
-    if (PageCount() > 0)
+    if (totalPaginas() > 0)
         return paginas_->tamanho(static_cast<size_t>(indice_));
     return ConfiguracaoPagina().tamanho();
 }
@@ -124,12 +124,12 @@ double TppViewer::pixelsPorMm() const {
     const QSize area = viewport()->size();
     const double largura = std::max(1.0, area.width() - 2.0 * margemMorta) / pagina.width();
     switch (zoom_) {
-    case zsPageWidth:
+    case Zoom::LarguraPagina:
         return largura;
-    case zsWholePage:
+    case Zoom::PaginaInteira:
         return std::min(largura,
                         std::max(1.0, area.height() - 2.0 * margemMorta) / pagina.height());
-    case zsPercentage:
+    case Zoom::Percentual:
         break;
     }
     return percentual_ / 100.0 * logicalDpiX() / mmPorPolegada;
@@ -147,26 +147,15 @@ void TppViewer::atualizarBarras() {
 }
 
 QImage TppViewer::imagemPaginaAtual() {
-    if (PageCount() == 0)
+    if (totalPaginas() == 0)
         return {};
     const double escala = pixelsPorMm();
     if (cacheIndice_ != indice_ || !qFuzzyCompare(cacheEscala_, escala)) {
-        cache_ = imagemPagina((*paginas_)[static_cast<size_t>(indice_)], escala);
+        cache_ = imagemPagina(*paginas_, static_cast<size_t>(indice_), escala);
         cacheIndice_ = indice_;
         cacheEscala_ = escala;
     }
     return cache_;
-}
-
-void TppViewer::Print() {
-    PaginasProntas paginas = paginas_;
-    if (!paginas && relatorio_)
-        paginas = relatorio_->gerarPaginas();
-    if (!paginas || paginas->empty())
-        return;
-    const Definicao padrao;
-    const Definicao& definicao = relatorio_ ? relatorio_->definicao() : padrao;
-    imprimirComDialogo(*paginas, definicao.pagina, definicao.nomeTrabalho, definicao.titulo, this);
 }
 
 void TppViewer::paintEvent(QPaintEvent* evento) {
@@ -207,17 +196,17 @@ void TppViewer::wheelEvent(QWheelEvent* evento) {
                                             [atual](int p) { return p < atual - 0.5; });
             novo = menor != passosZoom.rend() ? *menor : passosZoom.front();
         }
-        setZoomPercentage(novo);
+        definirPercentualZoom(novo);
         Q_EMIT zoomPelaRoda();
         return;
     }
-    if (giro < 0 && vertical->value() == vertical->maximum() && indice_ + 1 < PageCount()) {
-        NextPage();
+    if (giro < 0 && vertical->value() == vertical->maximum() && indice_ + 1 < totalPaginas()) {
+        proximaPagina();
         vertical->setValue(0);
         return;
     }
     if (giro > 0 && vertical->value() == 0 && indice_ > 0) {
-        PriorPage();
+        paginaAnterior();
         vertical->setValue(vertical->maximum());
         return;
     }

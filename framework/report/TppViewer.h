@@ -1,7 +1,7 @@
 #pragma once
 // The page viewer: shows the pages a report produced to the screen, one page at a time, with
-// page commands, zoom and printing. It produces nothing by itself: whoever shows it asks the
-// report for its pages (Relatorio::PrintToDevices with the screen device).
+// page commands and zoom. It produces nothing by itself: whoever shows it asks the report for its
+// pages (Relatorio::exibir). The class keeps the name of the viewer component it stands for.
 
 #include "framework/report/Pagina.h"
 #include "framework/report/Relatorio.h"
@@ -15,36 +15,33 @@ namespace pe::relatorio {
 class TppViewer : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    enum TppZoomSetting { zsWholePage, zsPageWidth, zsPercentage };
+    enum class Zoom { LarguraPagina, PaginaInteira, Percentual };
 
     explicit TppViewer(QWidget* pai = nullptr);
     ~TppViewer() override;
 
-    // The report shown; not owned. Its pages appear here whenever it produces them to the screen.
-    void setReport(Relatorio* relatorio);
-    Relatorio* Report() const { return relatorio_.data(); }
+    // The report shown; not owned. Its pages appear here whenever it shows them (exibir).
+    void definirRelatorio(Relatorio* relatorio);
+    Relatorio* relatorio() const { return relatorio_.data(); }
     // Shows pages produced elsewhere.
     void mostrarPaginas(PaginasProntas paginas);
     PaginasProntas paginas() const { return paginas_; }
 
     // Page commands; a page number outside the report goes to the nearest page.
-    void FirstPage();
-    void PriorPage();
-    void NextPage();
-    void LastPage();
-    void GotoPage(int pagina);
-    int AbsolutePageNo() const; // from 1; 0 while there are no pages
-    int PageCount() const;
+    void primeiraPagina();
+    void paginaAnterior();
+    void proximaPagina();
+    void ultimaPagina();
+    void irParaPagina(int pagina);
+    int paginaAtual() const; // from 1; 0 while there are no pages
+    int totalPaginas() const;
 
-    QString Status() const { return status_; }
+    QString status() const { return status_; } // "Página N de M"
 
-    TppZoomSetting ZoomSetting() const { return zoom_; }
-    void setZoomSetting(TppZoomSetting zoom);
-    int ZoomPercentage() const { return percentual_; }
-    void setZoomPercentage(int percentual); // also sets zsPercentage
-
-    // The print dialog, then the printer; pages come from the report when none were produced yet.
-    void Print();
+    Zoom zoom() const { return zoom_; }
+    void definirZoom(Zoom zoom);
+    int percentualZoom() const { return percentual_; }
+    void definirPercentualZoom(int percentual); // also sets Zoom::Percentual
 
     // Scroll bars of the page area (horizontalScrollBar(), verticalScrollBar()): position
     // value(), increment singleStep(), range = maximum() + pageStep(), visible size pageStep().
@@ -56,9 +53,9 @@ public:
     QImage imagemPaginaAtual();
 
 Q_SIGNALS:
-    void pageChanged();
-    void statusChanged();
-    // The zoom changed by Ctrl+wheel, not through setZoomSetting or setZoomPercentage.
+    void paginaMudou();
+    void statusMudou();
+    // The zoom changed by Ctrl+wheel, not through definirZoom or definirPercentualZoom.
     void zoomPelaRoda();
 
 protected:
@@ -78,7 +75,7 @@ private:
     QPointer<Relatorio> relatorio_;
     PaginasProntas paginas_;
     int indice_ = 0;
-    TppZoomSetting zoom_ = zsPageWidth;
+    Zoom zoom_ = Zoom::LarguraPagina;
     int percentual_ = 100;
     QString status_;
     QImage cache_;

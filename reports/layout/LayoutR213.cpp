@@ -6,6 +6,8 @@
 #include "framework/report/Paginador.h"
 #include "session/Lookups.h"
 
+#include "Versao.h"
+
 #include <QTemporaryDir>
 
 #include <array>
@@ -269,6 +271,7 @@ RelatorioR213::RelatorioR213(BuscaLogo buscarLogo)
     Definicao& d = ppRelatorio_.definicao();
     d.nomeTrabalho = QStringLiteral("Report");
     d.titulo = QStringLiteral("Relatório Controle Pré Embarque");
+    d.criadorPdf = QStringLiteral("VELMORET Software - preembarque " PE_VERSAO);
     d.pagina.papel = QPageSize::A4;
     d.pagina.orientacao = QPageLayout::Landscape;
     d.pagina.margens = QMarginsF(6.35, 6.35, 6.35, 6.35);
@@ -371,9 +374,7 @@ void gerarPdfR213(DadosR213& dados, const ParametrosR213& parametros, const QStr
     r213.preparar(linhas);
     if (r213.semGrupos())
         throw Erro(mensagemNenhumEmbarque(parametros));
-    r213.ppRelatorio().definirDispositivo(Dispositivo::Arquivo);
-    r213.ppRelatorio().definirArquivo(arquivo);
-    r213.ppRelatorio().PrintToDevices();
+    r213.ppRelatorio().gravarPdf(arquivo);
 }
 
 void imprimirR213(DadosR213& dados, const ParametrosR213& parametros, const QString& fila,
@@ -387,9 +388,7 @@ void imprimirR213(DadosR213& dados, const ParametrosR213& parametros, const QStr
     if (!pasta.isValid())
         throw Erro(QStringLiteral("Não foi possível criar a pasta temporária da impressão."));
     const QString arquivo = pasta.filePath(QStringLiteral("r213.pdf"));
-    r213.ppRelatorio().definirDispositivo(Dispositivo::Arquivo);
-    r213.ppRelatorio().definirArquivo(arquivo);
-    r213.ppRelatorio().PrintToDevices();
+    r213.ppRelatorio().gravarPdf(arquivo);
     relatorio::enviarParaFila(arquivo, fila, r213.ppRelatorio().definicao().nomeTrabalho, copias);
 }
 

@@ -88,13 +88,13 @@ private Q_SLOTS:
         dados = std::make_unique<RelatorioDeTeste>();
         producoes = std::make_unique<QSignalSpy>(&dados->relatorio, &Relatorio::paginasGeradas);
         previa = std::make_unique<TCF_Preview7>();
-        ppViewer1(*previa)->setReport(&dados->relatorio);
+        ppViewer1(*previa)->definirRelatorio(&dados->relatorio);
         previa->showMaximized();
         previa->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(previa.get()));
         QTRY_VERIFY(NumEdit1(*previa)->hasFocus());
         QCOMPARE(producoes->count(), 1);
-        QCOMPARE(ppViewer1(*previa)->PageCount(), 4);
+        QCOMPARE(ppViewer1(*previa)->totalPaginas(), 4);
         QVERIFY(vertical()->maximum() > 0);
     }
     void cleanup() {
@@ -166,7 +166,7 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < teclas.size(); ++i)
             QTest::keyClick(NumEdit1(*previa), Qt::Key(teclas[i]),
                             Qt::KeyboardModifiers(modificadores[i]));
-        QCOMPARE(ppViewer1(*previa)->AbsolutePageNo(), pagina);
+        QCOMPARE(ppViewer1(*previa)->paginaAtual(), pagina);
         QCOMPARE(NumEdit1(*previa)->Value(), double(pagina));
         const int valor = vertical()->value();
         if (posicao == QLatin1String("topo"))
@@ -182,20 +182,20 @@ private Q_SLOTS:
         QSignalSpy bipes(NumEdit1(*previa), &TNumEdit::bipe);
         QTest::keyClick(NumEdit1(*previa), '3');
         QTest::keyClick(NumEdit1(*previa), Qt::Key_Return);
-        QCOMPARE(ppViewer1(*previa)->AbsolutePageNo(), 3);
+        QCOMPARE(ppViewer1(*previa)->paginaAtual(), 3);
         QCOMPARE(bipes.count(), 1); // the Enter character itself is refused
 
         // Two digits fit in the box; the viewer takes a page past the end as the last one.
         NumEdit1(*previa)->selectAll();
         QTest::keyClicks(NumEdit1(*previa), QStringLiteral("30"));
         QTest::keyClick(NumEdit1(*previa), Qt::Key_Return);
-        QCOMPARE(ppViewer1(*previa)->AbsolutePageNo(), 4);
+        QCOMPARE(ppViewer1(*previa)->paginaAtual(), 4);
 
         NumEdit1(*previa)->selectAll();
         QTest::keyClick(NumEdit1(*previa), '2');
         QTest::keyClick(NumEdit1(*previa), Qt::Key_Tab);
         QVERIFY(AdrockComboBox1(*previa)->hasFocus());
-        QCOMPARE(ppViewer1(*previa)->AbsolutePageNo(), 2);
+        QCOMPARE(ppViewer1(*previa)->paginaAtual(), 2);
 
         // Coming back selects the whole number, so typing replaces it.
         QTest::keyClick(AdrockComboBox1(*previa), Qt::Key_G, Qt::ControlModifier);
@@ -208,24 +208,24 @@ private Q_SLOTS:
         QTest::keyClick(NumEdit1(*previa), Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(AdrockComboBox1(*previa), 'T');
         QCOMPARE(AdrockComboBox1(*previa)->currentText(), QStringLiteral("Tamanho Normal"));
-        QCOMPARE(viewer->ZoomSetting(), TppViewer::zsPercentage);
-        QCOMPARE(viewer->ZoomPercentage(), 100);
+        QCOMPARE(viewer->zoom(), TppViewer::Zoom::Percentual);
+        QCOMPARE(viewer->percentualZoom(), 100);
         QVERIFY(NumEdit1(*previa)->hasFocus());
         const QSize normal = viewer->imagemPaginaAtual().size();
 
         QTest::keyClick(NumEdit1(*previa), Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(AdrockComboBox1(*previa), Qt::Key_End);
-        QCOMPARE(viewer->ZoomPercentage(), 150);
+        QCOMPARE(viewer->percentualZoom(), 150);
         QTest::keyClick(NumEdit1(*previa), Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(AdrockComboBox1(*previa), Qt::Key_Up);
         QCOMPARE(AdrockComboBox1(*previa)->currentText(), QStringLiteral("100%"));
-        QCOMPARE(viewer->ZoomPercentage(), 100);
+        QCOMPARE(viewer->percentualZoom(), 100);
         QCOMPARE(viewer->imagemPaginaAtual().size(), normal);
 
         QTest::keyClick(NumEdit1(*previa), Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(AdrockComboBox1(*previa), Qt::Key_Home);
         QCOMPARE(AdrockComboBox1(*previa)->currentText(), QStringLiteral("Largura da Página"));
-        QCOMPARE(viewer->ZoomSetting(), TppViewer::zsPageWidth);
+        QCOMPARE(viewer->zoom(), TppViewer::Zoom::LarguraPagina);
         QVERIFY(NumEdit1(*previa)->hasFocus());
         QCOMPARE(producoes->count(), 1);
     }
@@ -258,18 +258,18 @@ private Q_SLOTS:
                 throw Erro(QStringLiteral("consulta falhou"));
         };
         previa = std::make_unique<TCF_Preview7>();
-        ppViewer1(*previa)->setReport(&dados->relatorio);
+        ppViewer1(*previa)->definirRelatorio(&dados->relatorio);
         previa->show();
         previa->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(previa.get()));
         QTRY_COMPARE(erros, QStringList{QStringLiteral("consulta falhou")});
         QVERIFY(!previa->executado());
-        QCOMPARE(ppViewer1(*previa)->PageCount(), 0);
+        QCOMPARE(ppViewer1(*previa)->totalPaginas(), 0);
 
         QTest::keyClick(NumEdit1(*previa), Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(AdrockComboBox1(*previa), Qt::Key_G, Qt::ControlModifier);
         QVERIFY(previa->executado());
-        QCOMPARE(ppViewer1(*previa)->PageCount(), 4);
+        QCOMPARE(ppViewer1(*previa)->totalPaginas(), 4);
         QCOMPARE(erros.size(), 1);
         restaurarReceptorErro();
     }
@@ -360,10 +360,10 @@ private Q_SLOTS:
                              Qt::NoScrollPhase, false);
             QApplication::sendEvent(area, &roda);
         }
-        QCOMPARE(viewer->AbsolutePageNo(), pagina);
+        QCOMPARE(viewer->paginaAtual(), pagina);
         QCOMPARE(NumEdit1(*previa)->Value(), double(pagina));
         if (ctrl) {
-            QCOMPARE(viewer->ZoomSetting(), TppViewer::zsPercentage);
+            QCOMPARE(viewer->zoom(), TppViewer::Zoom::Percentual);
             QVERIFY2(viewer->pixelsPorMm() < escala, qPrintable(QString::number(escala)));
             return;
         }
@@ -380,15 +380,15 @@ private Q_SLOTS:
     void ctrlRodaAmplia() {
         TppViewer* viewer = ppViewer1(*previa);
         AdrockComboBox1(*previa)->setCurrentText(QStringLiteral("100%"));
-        viewer->setZoomPercentage(100);
+        viewer->definirPercentualZoom(100);
         QWidget* area = viewer->viewport();
         const QPoint meio = area->rect().center();
         QWheelEvent roda(meio, area->mapToGlobal(meio), QPoint(), QPoint(0, 120), Qt::NoButton,
                          Qt::ControlModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(area, &roda);
-        QVERIFY(viewer->ZoomPercentage() > 100);
+        QVERIFY(viewer->percentualZoom() > 100);
         QCOMPARE(AdrockComboBox1(*previa)->currentText(),
-                 QStringLiteral("%1%").arg(viewer->ZoomPercentage()));
+                 QStringLiteral("%1%").arg(viewer->percentualZoom()));
     }
 
     // First and previous are off on the first page, next and last on the last one.
@@ -416,7 +416,7 @@ private Q_SLOTS:
         QCOMPARE(L_Status(*previa)->text(), QStringLiteral("Página 3 de 4"));
         QTest::mouseClick(botao(*previa, "SpeedButton3"), Qt::LeftButton);
         QTest::mouseClick(botao(*previa, "SpeedButton5"), Qt::LeftButton);
-        QCOMPARE(ppViewer1(*previa)->AbsolutePageNo(), 2);
+        QCOMPARE(ppViewer1(*previa)->paginaAtual(), 2);
     }
 };
 

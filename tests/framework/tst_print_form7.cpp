@@ -169,7 +169,7 @@ private Q_SLOTS:
         relatorio::Relatorio vazio;
         QPointer<TCF_Preview7> vista;
         QTimer::singleShot(0, janela.get(), [&] {
-            vista = CF_Preview7;
+            vista = teste::janelaAberta<TCF_Preview7>("CF_Preview7");
             QVERIFY(vista);
             QVERIFY(QTest::qWaitForWindowActive(vista));
             QTest::keyClick(teste::controle<TNumEdit>(*vista, "NumEdit1"), Qt::Key_Escape);

@@ -146,8 +146,7 @@ QJsonObject gravarFolha(Conexao& conexao, const QString& pasta, const r213::Emba
         throw Erro(QStringLiteral("Não foi possível criar a pasta %1.")
                        .arg(raiz.filePath(QFileInfo(nome).path())));
     const relatorio::Definicao& definicao = relatorio.ppRelatorio().definicao();
-    relatorio::gravarPdf(*paginas, definicao.pagina, definicao.titulo,
-                         raiz.filePath(nome + QStringLiteral(".pdf")));
+    relatorio::gravarPdf(*paginas, definicao, raiz.filePath(nome + QStringLiteral(".pdf")));
     gravarArquivo(raiz.filePath(nome + QStringLiteral(".json")), r213::paraJson(linhas).toJson());
 
     QJsonArray arquivos;

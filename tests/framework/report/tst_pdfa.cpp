@@ -79,26 +79,28 @@ void TestPdfA::arquivosSaoPdfA_data() {
 void TestPdfA::arquivosSaoPdfA() {
     QFETCH(bool, impressora);
     ComImagem r;
+    r.def.titulo = QStringLiteral("Relatório");
+    r.def.criadorPdf = QStringLiteral("Programa de teste 1.2.3");
     const ListaPaginas paginas = paginar(r.def, QDateTime::currentDateTime());
     QTemporaryDir dir;
     const QString caminho = dir.filePath(QStringLiteral("r.pdf"));
     if (impressora) {
         QPrinter destino(QPrinter::HighResolution);
-        prepararPdfA(destino);
-        destino.setDocName(QStringLiteral("Relatório"));
+        prepararPdfA(destino, r.def.criadorPdf);
+        destino.setDocName(r.def.titulo);
         destino.setOutputFormat(QPrinter::PdfFormat);
         destino.setOutputFileName(caminho);
         destino.setPageLayout(r.def.pagina.layoutQt());
         imprimir(paginas, destino);
     } else {
-        gravarPdf(paginas, r.def.pagina, QStringLiteral("Relatório"), caminho);
+        gravarPdf(paginas, r.def, caminho);
     }
     const pe::teste::ValidacaoPdfA v = pe::teste::validarPdfA(caminho);
     QVERIFY2(v.valido, qPrintable(v.relatorio));
     const QString info = executar(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), caminho});
     for (const QString& esperado :
          {QStringLiteral("pdfaid:part=\"1\""), QStringLiteral("pdfaid:conformance=\"B\""),
-          QStringLiteral("Relatório"), criadorPdf()})
+          r.def.titulo, r.def.criadorPdf})
         QVERIFY2(info.contains(esperado), qPrintable(esperado + QStringLiteral(" em ") + info));
 }
 
@@ -106,7 +108,7 @@ void TestPdfA::imagemTranslucidaSobreBranco() {
     ComImagem r;
     QTemporaryDir dir;
     const QString caminho = dir.filePath(QStringLiteral("r.pdf"));
-    gravarPdf(paginar(r.def, QDateTime::currentDateTime()), r.def.pagina, QString(), caminho);
+    gravarPdf(paginar(r.def, QDateTime::currentDateTime()), r.def, caminho);
     QVERIFY(executar(QStringLiteral("pdftoppm"),
                      {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
                       QStringLiteral("-singlefile"), caminho, dir.filePath(QStringLiteral("p"))})

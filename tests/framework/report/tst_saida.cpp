@@ -33,7 +33,7 @@ private Q_SLOTS:
         const ListaPaginas paginas = paginar(r.def, QDateTime::currentDateTime());
         QTemporaryDir dir;
         const QString caminho = dir.filePath(QStringLiteral("r.pdf"));
-        gravarPdf(paginas, r.def.pagina, QStringLiteral("Report"), caminho);
+        gravarPdf(paginas, r.def, caminho);
 
         QCOMPARE(paginasPdf(caminho), 3);
         const QString terceira = textoPdf(caminho, 3);
@@ -59,7 +59,7 @@ private Q_SLOTS:
         const ListaPaginas paginas = paginar(r.def, QDateTime::currentDateTime());
         QTemporaryDir dir;
         const QString caminho = dir.filePath(QStringLiteral("nao/existe/r.pdf"));
-        QVERIFY_THROWS_EXCEPTION(pe::Erro, gravarPdf(paginas, r.def.pagina, QString(), caminho));
+        QVERIFY_THROWS_EXCEPTION(pe::Erro, gravarPdf(paginas, r.def, caminho));
         QVERIFY(!QFileInfo::exists(caminho));
     }
 
@@ -74,7 +74,7 @@ private Q_SLOTS:
         QCOMPARE(::mknod(QFile::encodeName(caminho).constData(), S_IFCHR | 0666, makedev(1, 7)), 0);
         QString mensagem;
         try {
-            gravarPdf(paginas, r.def.pagina, QString(), caminho);
+            gravarPdf(paginas, r.def, caminho);
         } catch (const pe::Erro& e) {
             mensagem = e.mensagem();
         }
@@ -86,8 +86,8 @@ private Q_SLOTS:
         Simples r(linhasMestre({{QStringLiteral("A"), 3}}));
         const ListaPaginas paginas = paginar(r.def, QDateTime::currentDateTime());
         const QString antes = despejar(paginas);
-        const QImage primeira = imagemPagina(paginas[0], 4);
-        const QImage segunda = imagemPagina(paginas[0], 4);
+        const QImage primeira = imagemPagina(paginas, 0, 4);
+        const QImage segunda = imagemPagina(paginas, 0, 4);
         QCOMPARE(primeira.size(), QSize(420, 592));
         QCOMPARE(primeira, segunda);
         QCOMPARE(despejar(paginas), antes);
@@ -116,15 +116,13 @@ private Q_SLOTS:
         QFETCH(double, peso);
         QFETCH(double, posicao);
         QFETCH(int, pixels);
-        Pagina pagina;
-        pagina.tamanho = QSizeF(50, 40);
-        pagina.objetos.emplace_back(std::in_place_type<LinhaDesenho>,
-                                    QLineF(5, posicao, 45, posicao), peso);
-        pagina.objetos.emplace_back(std::in_place_type<LinhaDesenho>,
-                                    QLineF(posicao, 25, posicao, 38), peso);
-        pagina.objetos.emplace_back(std::in_place_type<RetanguloDesenho>, QRectF(30.3, 26.3, 10, 8),
-                                    peso);
-        const QImage imagem = imagemPagina(pagina, 96 / 25.4);
+        ListaPaginas pagina;
+        pagina.abrirPagina(QSizeF(50, 40));
+        pagina.acrescentar(LinhaDesenho{QLineF(5, posicao, 45, posicao), peso});
+        pagina.acrescentar(LinhaDesenho{QLineF(posicao, 25, posicao, 38), peso});
+        pagina.acrescentar(RetanguloDesenho{QRectF(30.3, 26.3, 10, 8), peso});
+        pagina.fecharPagina();
+        const QImage imagem = imagemPagina(pagina, 0, 96 / 25.4);
         // The dark pixels across each rule: how many, and how dark the lightest of them is.
         const auto medir = [&](int fixo, int de, int ate, bool vertical) {
             int escuros = 0, maisClaro = 0;
@@ -170,21 +168,20 @@ private Q_SLOTS:
         QVERIFY(textoPdf(arquivo, 2).contains(QStringLiteral("Página 3 de 4")));
     }
 
-    void dispositivoDoRelatorio() {
+    void telaOuArquivoDoRelatorio() {
         Simples r(linhasMestre({{QStringLiteral("A"), 12}}));
         Relatorio relatorio;
         relatorio.definicao() = std::move(r.def);
         QSignalSpy paraTela(&relatorio, &Relatorio::paginasGeradas);
-        relatorio.PrintToDevices();
+        relatorio.exibir();
         QCOMPARE(paraTela.size(), 1);
         QCOMPARE(relatorio.paginas()->size(), size_t(2));
 
         QTemporaryDir dir;
-        relatorio.definirDispositivo(Dispositivo::Arquivo);
-        relatorio.definirArquivo(dir.filePath(QStringLiteral("saida.pdf")));
-        relatorio.PrintToDevices();
+        const QString arquivo = dir.filePath(QStringLiteral("saida.pdf"));
+        relatorio.gravarPdf(arquivo);
         QCOMPARE(paraTela.size(), 1);
-        QCOMPARE(paginasPdf(relatorio.arquivo()), 2);
+        QCOMPARE(paginasPdf(arquivo), 2);
     }
 };
 

@@ -28,7 +28,7 @@ private Q_SLOTS:
         viewer->resize(600, 400);
         viewer->show();
         QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
-        viewer->setReport(relatorio.get());
+        viewer->definirRelatorio(relatorio.get());
     }
     void cleanup() {
         viewer.reset();
@@ -36,16 +36,16 @@ private Q_SLOTS:
     }
 
     void produzSoQuandoPedido() {
-        QCOMPARE(viewer->AbsolutePageNo(), 0);
+        QCOMPARE(viewer->paginaAtual(), 0);
         QVERIFY(!relatorio->paginas());
-        QSignalSpy pagina(viewer.get(), &TppViewer::pageChanged);
-        QSignalSpy status(viewer.get(), &TppViewer::statusChanged);
-        relatorio->PrintToDevices();
-        QCOMPARE(viewer->PageCount(), 3);
-        QCOMPARE(viewer->AbsolutePageNo(), 1);
+        QSignalSpy pagina(viewer.get(), &TppViewer::paginaMudou);
+        QSignalSpy status(viewer.get(), &TppViewer::statusMudou);
+        relatorio->exibir();
+        QCOMPARE(viewer->totalPaginas(), 3);
+        QCOMPARE(viewer->paginaAtual(), 1);
         QCOMPARE(pagina.size(), 1);
         QVERIFY(status.size() >= 1);
-        QCOMPARE(viewer->Status(), QStringLiteral("Página 1 de 3"));
+        QCOMPARE(viewer->status(), QStringLiteral("Página 1 de 3"));
     }
 
     void navegacao_data() {
@@ -63,28 +63,28 @@ private Q_SLOTS:
     void navegacao() {
         QFETCH(QStringList, comandos);
         QFETCH(int, pagina);
-        relatorio->PrintToDevices();
-        QSignalSpy mudou(viewer.get(), &TppViewer::pageChanged);
+        relatorio->exibir();
+        QSignalSpy mudou(viewer.get(), &TppViewer::paginaMudou);
         for (const QString& c : comandos)
             if (c == u"N")
-                viewer->NextPage();
+                viewer->proximaPagina();
             else if (c == u"P")
-                viewer->PriorPage();
+                viewer->paginaAnterior();
             else if (c == u"F")
-                viewer->FirstPage();
+                viewer->primeiraPagina();
             else if (c == u"L")
-                viewer->LastPage();
+                viewer->ultimaPagina();
             else
-                viewer->GotoPage(c.mid(1).toInt());
-        QCOMPARE(viewer->AbsolutePageNo(), pagina);
+                viewer->irParaPagina(c.mid(1).toInt());
+        QCOMPARE(viewer->paginaAtual(), pagina);
         QCOMPARE(mudou.size(), comandos.size());
-        QCOMPARE(viewer->Status(), QStringLiteral("Página %1 de 3").arg(pagina));
+        QCOMPARE(viewer->status(), QStringLiteral("Página %1 de 3").arg(pagina));
     }
 
     void zoom() {
-        relatorio->PrintToDevices();
+        relatorio->exibir();
         const QSize area = viewer->viewport()->size();
-        QCOMPARE(viewer->ZoomSetting(), TppViewer::zsPageWidth);
+        QCOMPARE(viewer->zoom(), TppViewer::Zoom::LarguraPagina);
         QImage imagem = viewer->imagemPaginaAtual();
         QVERIFY(qAbs(imagem.width() - (area.width() - 60)) <= 1);
         QVERIFY(viewer->verticalScrollBar()->maximum() > 0);
@@ -92,27 +92,27 @@ private Q_SLOTS:
                      (imagem.height() + 60 - viewer->verticalScrollBar()->pageStep())) <= 1);
         QCOMPARE(viewer->imagemPaginaAtual().cacheKey(), imagem.cacheKey());
 
-        viewer->setZoomSetting(TppViewer::zsWholePage);
+        viewer->definirZoom(TppViewer::Zoom::PaginaInteira);
         imagem = viewer->imagemPaginaAtual();
         QVERIFY(qAbs(imagem.height() - (area.height() - 60)) <= 1);
         QVERIFY(imagem.width() <= area.width() - 60);
         QCOMPARE(viewer->verticalScrollBar()->maximum(), 0);
 
-        viewer->setZoomPercentage(50);
-        QCOMPARE(viewer->ZoomSetting(), TppViewer::zsPercentage);
+        viewer->definirPercentualZoom(50);
+        QCOMPARE(viewer->zoom(), TppViewer::Zoom::Percentual);
         imagem = viewer->imagemPaginaAtual();
         QVERIFY(qAbs(imagem.width() - 105 / 25.4 * viewer->logicalDpiX() / 2) <= 1);
-        viewer->setZoomPercentage(150);
+        viewer->definirPercentualZoom(150);
         QVERIFY(qAbs(viewer->imagemPaginaAtual().width() - imagem.width() * 3) <= 3);
         QVERIFY(viewer->horizontalScrollBar()->maximum() > 0 ||
                 imagem.width() * 3 + 60 <= area.width());
     }
 
     void paginaNovaComecaNoTopo() {
-        relatorio->PrintToDevices();
+        relatorio->exibir();
         viewer->verticalScrollBar()->setValue(viewer->verticalScrollBar()->maximum());
         QVERIFY(viewer->verticalScrollBar()->value() > 0);
-        viewer->NextPage();
+        viewer->proximaPagina();
         QCOMPARE(viewer->verticalScrollBar()->value(), 0);
     }
 
@@ -128,7 +128,7 @@ private Q_SLOTS:
         Simples simples(linhas);
         Relatorio proprio;
         proprio.definicao() = std::move(simples.def);
-        viewer->setReport(&proprio);
+        viewer->definirRelatorio(&proprio);
         const auto centroVisivel = [this] {
             QCoreApplication::processEvents();
             const QImage tela = viewer->screen()
@@ -141,13 +141,13 @@ private Q_SLOTS:
                 .rgb();
         };
         QTRY_COMPARE(centroVisivel(), viewer->palette().color(QPalette::Dark).rgb());
-        proprio.PrintToDevices();
-        QCOMPARE(viewer->AbsolutePageNo(), 1);
+        proprio.exibir();
+        QCOMPARE(viewer->paginaAtual(), 1);
         QTRY_COMPARE(centroVisivel(), QColor(Qt::white).rgb());
     }
 
     void desenhaAPaginaNaAreaCinza() {
-        relatorio->PrintToDevices();
+        relatorio->exibir();
         const QImage tela = viewer->viewport()->grab().toImage();
         const QColor fundo = viewer->palette().color(QPalette::Dark);
         QCOMPARE(tela.pixelColor(5, 5).rgb(), fundo.rgb());

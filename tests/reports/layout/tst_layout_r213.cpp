@@ -246,8 +246,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString arquivo = dir.filePath(QStringLiteral("r213.pdf"));
         const ListaPaginas paginas = c.gerar();
-        gravarPdf(paginas, c.r213.ppRelatorio().definicao().pagina, QStringLiteral("Report"),
-                  arquivo);
+        gravarPdf(paginas, c.r213.ppRelatorio().definicao(), arquivo);
         QCOMPARE(exemplo::paginasPdf(arquivo), 4);
         const QString fontes = exemplo::executar(QStringLiteral("pdffonts"), {arquivo});
         QVERIFY2(fontes.contains(

@@ -178,8 +178,7 @@ private Q_SLOTS:
 
         QTemporaryDir dir;
         const QString arquivo = dir.filePath(QStringLiteral("r213.pdf"));
-        gravarPdf(paginas, e.r213.ppRelatorio().definicao().pagina, QStringLiteral("Report"),
-                  arquivo);
+        gravarPdf(paginas, e.r213.ppRelatorio().definicao(), arquivo);
         const auto palavras = palavrasPdf(arquivo, 1);
         QVERIFY(palavras.size() > 50);
         const QString defeitoPdf = defeitosDoPdf(palavras);

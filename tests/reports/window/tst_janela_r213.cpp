@@ -41,6 +41,11 @@ using namespace pe;
 
 namespace {
 
+// The preview window the report window opened, found by its form's name.
+TCF_Preview7* previaAberta() {
+    return teste::janelaAberta<TCF_Preview7>("CF_Preview7");
+}
+
 // The module as the host leaves it after DBSyncXE: a session on the test database, company 1.
 struct Modulo {
     teste::BancoTeste banco{Dialeto::Sqlite};
@@ -205,7 +210,7 @@ private Q_SLOTS:
     void visualizarSemEComDestino() {
         QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
         QCOMPARE(erros, QStringList{QStringLiteral("Informe o destino de abate.")});
-        QVERIFY(!CF_Preview7);
+        QVERIFY(!previaAberta());
         QVERIFY(janela->isVisible());
 
         form->DBLookupComboBox1->setFocus();
@@ -215,16 +220,17 @@ private Q_SLOTS:
 
         int paginas = -1;
         QTimer::singleShot(0, janela.get(), [&] {
-            QVERIFY(CF_Preview7);
-            QVERIFY(QTest::qWaitForWindowActive(CF_Preview7));
-            QTRY_VERIFY(CF_Preview7->executado());
-            paginas = teste::controle<relatorio::TppViewer>(*CF_Preview7, "ppViewer1")->PageCount();
-            QTest::keyClick(teste::controle<TNumEdit>(*CF_Preview7, "NumEdit1"), Qt::Key_Escape);
+            TCF_Preview7* previa = previaAberta();
+            QVERIFY(previa);
+            QVERIFY(QTest::qWaitForWindowActive(previa));
+            QTRY_VERIFY(previa->executado());
+            paginas = teste::controle<relatorio::TppViewer>(*previa, "ppViewer1")->totalPaginas();
+            QTest::keyClick(teste::controle<TNumEdit>(*previa, "NumEdit1"), Qt::Key_Escape);
         });
         QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
         QCOMPARE(erros.size(), 1);
         QVERIFY(paginas >= 2); // one product group per page: picanha and acém
-        QTRY_VERIFY(!CF_Preview7);
+        QTRY_VERIFY(!previaAberta());
         QVERIFY(janela->isVisible());
     }
 
@@ -241,9 +247,9 @@ private Q_SLOTS:
             if (auto* caixa = qobject_cast<QPrintDialog*>(modal)) {
                 abertos << QStringLiteral("impressão");
                 caixa->reject();
-            } else if (CF_Preview7 && CF_Preview7->isVisible()) {
+            } else if (TCF_Preview7* previa = previaAberta(); previa && previa->isVisible()) {
                 abertos << QStringLiteral("visualização");
-                CF_Preview7->close();
+                previa->close();
             }
         });
         vigia.start(100);
@@ -285,7 +291,7 @@ private Q_SLOTS:
             form->EditPedido->setFocus();
             QTest::mouseClick(botao, Qt::LeftButton);
             QCOMPARE(erros, QStringList{mensagem});
-            QVERIFY(!CF_Preview7);
+            QVERIFY(!previaAberta());
             QVERIFY(janela->isVisible());
             QVERIFY(form->B_Visualiza->isEnabled());
             QVERIFY(QApplication::focusWidget());
@@ -366,7 +372,7 @@ private Q_SLOTS:
             QCOMPARE(erros.size(), 1);
             QVERIFY2(erros.first().contains(QLatin1String("Data Faturamento")),
                      qPrintable(erros.first()));
-            QVERIFY(!CF_Preview7);
+            QVERIFY(!previaAberta());
             QCOMPARE(form->cxDateEditData->text(), mostrado);
             QCOMPARE(QApplication::focusWidget(), form->cxDateEditData);
         }
@@ -411,7 +417,7 @@ private Q_SLOTS:
         });
         QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
         QVERIFY(dialogo);
-        QVERIFY(!CF_Preview7);
+        QVERIFY(!previaAberta());
         QVERIFY(erros.isEmpty());
         QVERIFY(janela->isVisible());
     }
