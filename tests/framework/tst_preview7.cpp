@@ -71,7 +71,7 @@ QToolButton* botao(const QWidget& janela, const char* nome) {
 
 } // namespace
 
-class TestePreview7 : public QObject {
+class TstPreview7 : public QObject {
     Q_OBJECT
 
     std::unique_ptr<RelatorioDeTeste> dados;
@@ -420,5 +420,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestePreview7)
+QTEST_MAIN(TstPreview7)
 #include "tst_preview7.moc"

@@ -55,7 +55,7 @@ QToolButton* botao(const QWidget& janela, const char* nome) {
 
 } // namespace
 
-class TestePrintForm7 : public QObject {
+class TstPrintForm7 : public QObject {
     Q_OBJECT
 
     std::unique_ptr<JanelaRelatorio> janela;
@@ -208,5 +208,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestePrintForm7)
+QTEST_MAIN(TstPrintForm7)
 #include "tst_print_form7.moc"

@@ -50,7 +50,7 @@ int linhasDeTexto(const QImage& imagem, const QRect& faixa) {
 
 } // namespace
 
-class TesteJornadaPesquisa : public QObject {
+class TstJornadaPesquisa : public QObject {
     Q_OBJECT
 
     QString tela;
@@ -167,5 +167,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TesteJornadaPesquisa)
+QTEST_MAIN(TstJornadaPesquisa)
 #include "tst_jornada_pesquisa.moc"

@@ -26,7 +26,7 @@ const QString tituloPrevia = QStringLiteral("Visualização - Relatório Control
 
 } // namespace
 
-class TesteJornadaR213 : public QObject {
+class TstJornadaR213 : public QObject {
     Q_OBJECT
 
     QString tela;
@@ -134,5 +134,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TesteJornadaR213)
+QTEST_MAIN(TstJornadaR213)
 #include "tst_jornada_r213.moc"

@@ -9,7 +9,7 @@
 
 using namespace pe::relatorio;
 
-class TestAlgoritmos : public QObject {
+class TstAlgoritmos : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void arialUsaLiberationSans() {
@@ -95,5 +95,5 @@ private Q_SLOTS:
     void descricaoDaPagina() { QCOMPARE(descricaoPagina(2, 7), QStringLiteral("Página 2 de 7")); }
 };
 
-QTEST_MAIN(TestAlgoritmos)
+QTEST_MAIN(TstAlgoritmos)
 #include "tst_algoritmos.moc"

@@ -47,7 +47,7 @@ const TextoDesenho* textoComecandoPor(const Pagina& pagina, const QString& inici
 
 } // namespace
 
-class TestEncaixe : public QObject {
+class TstEncaixe : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // One element of each kind in the detail band of the small report; `inteiro`: the whole
@@ -139,5 +139,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEncaixe)
+QTEST_MAIN(TstEncaixe)
 #include "tst_encaixe.moc"

@@ -108,7 +108,7 @@ struct ComSubRelatorio {
 
 } // namespace
 
-class TestPaginacao : public QObject {
+class TstPaginacao : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void quebraDePaginaENumeroDePaginas_data() {
@@ -319,5 +319,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPaginacao)
+QTEST_MAIN(TstPaginacao)
 #include "tst_paginacao.moc"

@@ -46,7 +46,7 @@ struct ComImagem : Simples {
 
 } // namespace
 
-class TestPdfA : public QObject {
+class TstPdfA : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void validadorRecusaPdfComum();
@@ -56,7 +56,7 @@ private Q_SLOTS:
 };
 
 // A plain PDF fails the validator: the cases below can fail.
-void TestPdfA::validadorRecusaPdfComum() {
+void TstPdfA::validadorRecusaPdfComum() {
     QTemporaryDir dir;
     const QString caminho = dir.filePath(QStringLiteral("comum.pdf"));
     {
@@ -69,14 +69,14 @@ void TestPdfA::validadorRecusaPdfComum() {
     QVERIFY2(r.relatorio.contains(QStringLiteral("not a valid PDF/A-1b")), qPrintable(r.relatorio));
 }
 
-void TestPdfA::arquivosSaoPdfA_data() {
+void TstPdfA::arquivosSaoPdfA_data() {
     QTest::addColumn<bool>("impressora");
     QTest::newRow("PDF writer") << false;
     // The print dialog switches the printer to a file after the module prepared it.
     QTest::newRow("impressora em arquivo") << true;
 }
 
-void TestPdfA::arquivosSaoPdfA() {
+void TstPdfA::arquivosSaoPdfA() {
     QFETCH(bool, impressora);
     ComImagem r;
     r.def.titulo = QStringLiteral("Relatório");
@@ -104,7 +104,7 @@ void TestPdfA::arquivosSaoPdfA() {
         QVERIFY2(info.contains(esperado), qPrintable(esperado + QStringLiteral(" em ") + info));
 }
 
-void TestPdfA::imagemTranslucidaSobreBranco() {
+void TstPdfA::imagemTranslucidaSobreBranco() {
     ComImagem r;
     QTemporaryDir dir;
     const QString caminho = dir.filePath(QStringLiteral("r.pdf"));
@@ -126,5 +126,5 @@ void TestPdfA::imagemTranslucidaSobreBranco() {
              qPrintable(translucida.name()));
 }
 
-QTEST_MAIN(TestPdfA)
+QTEST_MAIN(TstPdfA)
 #include "tst_pdfa.moc"

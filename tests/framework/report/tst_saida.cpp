@@ -25,7 +25,7 @@
 using namespace pe::relatorio;
 using namespace exemplo;
 
-class TestSaida : public QObject {
+class TstSaida : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void pdfComTextoPaginasEFontesEmbutidas() {
@@ -185,5 +185,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSaida)
+QTEST_MAIN(TstSaida)
 #include "tst_saida.moc"

@@ -12,7 +12,7 @@
 using namespace pe::relatorio;
 using namespace exemplo;
 
-class TestViewer : public QObject {
+class TstViewer : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Simples> dados;
@@ -164,5 +164,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestViewer)
+QTEST_MAIN(TstViewer)
 #include "tst_viewer.moc"

@@ -29,7 +29,7 @@ Resultado rodar(const QString& pasta, const QStringList& argumentos) {
 
 } // namespace
 
-class TestComandoPapel : public QObject {
+class TstComandoPapel : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void demoEDepoisR213EmPdf() {
@@ -105,5 +105,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestComandoPapel)
+QTEST_GUILESS_MAIN(TstComandoPapel)
 #include "tst_comando_papel.moc"

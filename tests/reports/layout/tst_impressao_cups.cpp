@@ -42,7 +42,7 @@ std::optional<QByteArray> atributoIpp(const QString& arquivo, const QByteArray& 
 
 } // namespace
 
-class TestImpressaoCups : public QObject {
+class TstImpressaoCups : public QObject {
     Q_OBJECT
     QTemporaryDir pasta_{QStringLiteral("/tmp/pe-cups-XXXXXX")};
     QProcess servidor_;
@@ -252,5 +252,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestImpressaoCups)
+QTEST_GUILESS_MAIN(TstImpressaoCups)
 #include "tst_impressao_cups.moc"

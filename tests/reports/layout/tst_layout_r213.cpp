@@ -74,7 +74,7 @@ int contar(const ListaPaginas& paginas, const QString& texto) {
 
 } // namespace
 
-class TestLayoutR213 : public QObject {
+class TstLayoutR213 : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cadaProdutoEmPaginasProprias() {
@@ -271,5 +271,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLayoutR213)
+QTEST_MAIN(TstLayoutR213)
 #include "tst_layout_r213.moc"

@@ -13,7 +13,7 @@
 
 using pe::teste::BancoTeste;
 
-class TestPdfR213 : public QObject {
+class TstPdfR213 : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void pdfDeUmaExecucao_data() { pe::teste::adicionarDialetos(); }
@@ -50,5 +50,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPdfR213)
+QTEST_MAIN(TstPdfR213)
 #include "tst_pdf_r213.moc"

@@ -152,7 +152,7 @@ void comValoresLongos(Execucao& e) {
 
 } // namespace
 
-class TestTextosR213 : public QObject {
+class TstTextosR213 : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void paginaSemSobreposicao_data() {
@@ -225,5 +225,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTextosR213)
+QTEST_MAIN(TstTextosR213)
 #include "tst_textos_r213.moc"

@@ -118,7 +118,7 @@ struct Controles {
 
 } // namespace
 
-class TesteJanelaR213 : public QObject {
+class TstJanelaR213 : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Modulo> modulo;
@@ -675,5 +675,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TesteJanelaR213)
+QTEST_MAIN(TstJanelaR213)
 #include "tst_janela_r213.moc"
