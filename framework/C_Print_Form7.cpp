@@ -1,8 +1,8 @@
 #include "framework/C_Print_Form7.h"
 
-#include "framework/Erros.h"
 #include "framework/EstiloBotao.h"
 #include "framework/LiberacaoAdiada.h"
+#include "framework/TratamentoErros.h"
 #include "framework/U_Preview7.h"
 
 #include <QAction>

@@ -3,10 +3,10 @@
 #include "ui_U_Preview7.h"
 
 #include "framework/DialogoImpressao.h"
-#include "framework/Erros.h"
 #include "framework/EstiloBotao.h"
 #include "framework/Figuras.h"
 #include "framework/NumEdit.h"
+#include "framework/TratamentoErros.h"
 #include "framework/report/Relatorio.h"
 #include "framework/report/TppViewer.h"
 

@@ -2,7 +2,7 @@
 // The boundary of every export: no exception ever unwinds into the host. An error is reported
 // through the module's error sink, with the session's login password blotted out of its text.
 
-#include "framework/Erros.h"
+#include "framework/TratamentoErros.h"
 #include "module/Modulo.h"
 
 #include <exception>

@@ -4,9 +4,9 @@
 
 #include "framework/CampoData.h"
 #include "framework/DialogoImpressao.h"
-#include "framework/Erros.h"
 #include "framework/LiberacaoAdiada.h"
 #include "framework/ObjetosModulo.h"
+#include "framework/TratamentoErros.h"
 #include "framework/U_Preview7.h"
 #include "reports/layout/LayoutR213.h"
 #include "session/Global_Library.h"

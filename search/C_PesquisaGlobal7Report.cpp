@@ -2,7 +2,7 @@
 
 #include "ui_C_PesquisaGlobal7Report.h"
 
-#include "framework/Erros.h"
+#include "framework/TratamentoErros.h"
 #include "session/Consulta.h"
 #include "session/Global_Library.h"
 

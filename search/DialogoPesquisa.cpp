@@ -1,7 +1,7 @@
 #include "search/DialogoPesquisa.h"
 
-#include "framework/Erros.h"
 #include "framework/EstiloBotao.h"
+#include "framework/TratamentoErros.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,7 +1,7 @@
 // The preview window over a real report of a few pages, driven by key strokes in its page box.
 
-#include "framework/Erros.h"
 #include "framework/NumEdit.h"
+#include "framework/TratamentoErros.h"
 #include "framework/U_Preview7.h"
 #include "framework/report/Relatorio.h"
 #include "framework/report/TppViewer.h"

@@ -2,8 +2,8 @@
 // derived window's report handler.
 
 #include "framework/C_Print_Form7.h"
-#include "framework/Erros.h"
 #include "framework/NumEdit.h"
+#include "framework/TratamentoErros.h"
 #include "framework/U_Preview7.h"
 #include "framework/report/Relatorio.h"
 #include "tests/support/Controles.h"

@@ -4,8 +4,8 @@
 
 #include "BancoModulo.h"
 
-#include "framework/Erros.h"
 #include "framework/ObjetosModulo.h"
+#include "framework/TratamentoErros.h"
 #include "mapping/UMapeamentoDadosParaJSON.h"
 #include "module/Exports.h"
 #include "module/Modulo.h"

@@ -1,6 +1,6 @@
 #include "AmbientePesquisa.h"
 
-#include "framework/Erros.h"
+#include "framework/TratamentoErros.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "JanelaPesquisaDemo.h"
 
-#include "framework/Erros.h"
+#include "framework/TratamentoErros.h"
 #include "search/C_PesquisaGlobal7.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "session/Conexao.h"

@@ -5,9 +5,9 @@
 #include "tests/reports/FixtureR213.h"
 
 #include "framework/CampoData.h"
-#include "framework/Erros.h"
 #include "framework/NumEdit.h"
 #include "framework/ObjetosModulo.h"
+#include "framework/TratamentoErros.h"
 #include "framework/U_Preview7.h"
 #include "framework/report/TppViewer.h"
 #include "reports/U_RControlePreEmbarqueV3.h"

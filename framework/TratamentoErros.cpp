@@ -1,4 +1,4 @@
-#include "framework/Erros.h"
+#include "framework/TratamentoErros.h"
 
 #include <QApplication>
 #include <QGuiApplication>
