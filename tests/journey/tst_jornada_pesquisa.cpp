@@ -6,9 +6,9 @@
 // program's window itself.
 
 #include "BancoTeste.h"
+#include "FixtureR213.h"
 #include "SessaoTeste.h"
 #include "TelaX.h"
-#include "tests/reports/FixtureR213.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -4,9 +4,9 @@
 // must be there at once, then after paging, after a zoom, and again on a second preview.
 
 #include "BancoTeste.h"
+#include "FixtureR213.h"
 #include "SessaoTeste.h"
 #include "TelaX.h"
-#include "tests/reports/FixtureR213.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -3,13 +3,15 @@
 // a 15 mm page header, an 8 mm page footer, so 105 mm of body per page.
 
 #include "framework/report/Definicao.h"
-#include "framework/report/Pagina.h"
+#include "framework/report/Pipeline.h"
 
-#include <QStringList>
+#include <QList>
+#include <QVariantMap>
 
-namespace exemplo {
+#include <utility>
 
-using namespace pe::relatorio;
+// Inside the engine's namespace so that it names the engine's types as the engine does.
+namespace pe::relatorio::exemplo {
 
 inline Elemento texto(TipoElemento tipo, const QString& nome, QRectF caixa, const QString& valor,
                       Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -85,19 +87,4 @@ struct Simples {
     }
 };
 
-inline QStringList textos(const Pagina& pagina) {
-    QStringList lista;
-    for (const ObjetoDesenho& o : pagina.objetos)
-        if (const auto* t = std::get_if<TextoDesenho>(&o))
-            lista << t->texto;
-    return lista;
-}
-
-inline const TextoDesenho* acharTexto(const Pagina& pagina, const QString& valor) {
-    for (const ObjetoDesenho& o : pagina.objetos)
-        if (const auto* t = std::get_if<TextoDesenho>(&o); t && t->texto == valor)
-            return t;
-    return nullptr;
-}
-
-} // namespace exemplo
+} // namespace pe::relatorio::exemplo

@@ -1,6 +1,7 @@
 // The layout pass: band placement, page breaks, groups, a sub-report across pages, band events,
 // "Página N de M"; and a whole page list compared with its expected dump.
 #include "Exemplo.h"
+#include "LeituraPagina.h"
 
 #include "base/Erros.h"
 #include "framework/report/Despejo.h"
@@ -13,6 +14,7 @@
 
 using namespace pe::relatorio;
 using namespace exemplo;
+using namespace pe::teste;
 
 namespace {
 

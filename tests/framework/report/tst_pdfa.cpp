@@ -2,7 +2,7 @@
 // print to file alike; a picture with transparency prints as it would on white paper.
 
 #include "Exemplo.h"
-#include "Ferramentas.h"
+#include "LeituraPdf.h"
 #include "ValidadorPdfA.h"
 
 #include "framework/report/Desenho.h"
@@ -18,6 +18,7 @@
 
 using namespace pe::relatorio;
 using namespace exemplo;
+using namespace pe::teste;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Renderers: PDF file, printer, screen image; they read the page list and never change it.
 #include "Exemplo.h"
-#include "Ferramentas.h"
+#include "LeituraPdf.h"
 
 #include "base/Erros.h"
 #include "framework/report/Desenho.h"
@@ -24,6 +24,7 @@
 
 using namespace pe::relatorio;
 using namespace exemplo;
+using namespace pe::teste;
 
 class TstSaida : public QObject {
     Q_OBJECT

@@ -1,6 +1,6 @@
 // The command line on paper: "preembarque demo" creates the demo database once and writes the
 // demo shipment's R213; "r213 --pdf" gives the same report from the login text it left.
-#include "Ferramentas.h"
+#include "LeituraPdf.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -43,10 +43,10 @@ private Q_SLOTS:
         QCOMPARE(login.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 
         const QString a = pasta + QStringLiteral("/a.pdf");
-        const int paginas = exemplo::paginasPdf(a);
+        const int paginas = pe::teste::paginasPdf(a);
         QVERIFY(paginas >= 2);
         for (int p = 1; p <= paginas; ++p) {
-            const QString texto = exemplo::textoPdf(a, p);
+            const QString texto = pe::teste::textoPdf(a, p);
             QVERIFY(texto.contains(QStringLiteral("PROGRAMA DE AUTOCONTROLE DE RASTREABILIDADE")));
             QVERIFY(texto.contains(QStringLiteral("Página %1 de %2").arg(p).arg(paginas)));
         }
@@ -62,7 +62,7 @@ private Q_SLOTS:
                      .lastModified()
                      .toMSecsSinceEpoch(),
                  criado);
-        QCOMPARE(exemplo::paginasPdf(pasta + QStringLiteral("/b.pdf")), paginas);
+        QCOMPARE(pe::teste::paginasPdf(pasta + QStringLiteral("/b.pdf")), paginas);
 
         r = rodar(pasta, {QStringLiteral("r213"), QStringLiteral("--login"),
                           QStringLiteral("demo/login.txt"), QStringLiteral("--empresa"),
@@ -70,7 +70,7 @@ private Q_SLOTS:
                           QStringLiteral("04/12/2026"), QStringLiteral("--destino"),
                           QStringLiteral("1"), QStringLiteral("--pdf"), QStringLiteral("c.pdf")});
         QVERIFY2(r.status == 0, qPrintable(r.erro));
-        QCOMPARE(exemplo::paginasPdf(pasta + QStringLiteral("/c.pdf")), paginas);
+        QCOMPARE(pe::teste::paginasPdf(pasta + QStringLiteral("/c.pdf")), paginas);
     }
 
     void opcoesErradas_data() {

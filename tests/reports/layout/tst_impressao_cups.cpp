@@ -2,7 +2,7 @@
 // test's folder, queues that discard on file:///dev/null, spooled files kept to be read back.
 // The job reaches the queue asked for (or the default), with the text of "--pdf" and the copies
 // asked for; an unknown queue or a stopped scheduler is a failure with nothing queued.
-#include "Ferramentas.h"
+#include "LeituraPdf.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,7 +83,7 @@ class TstImpressaoCups : public QObject {
 
     // The issue time may move on by a minute between two runs.
     static QString texto(const QString& pdf) {
-        return exemplo::textoPdf(pdf).replace(
+        return pe::teste::textoPdf(pdf).replace(
             QRegularExpression(QStringLiteral("Emissão: \\S+ \\S+")), QString());
     }
 

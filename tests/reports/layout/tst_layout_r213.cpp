@@ -1,7 +1,7 @@
 // R213 on paper from prepared rows: page structure, group and section logic, columns, logo,
 // and the PDF it gives.
-#include "Exemplo.h"
-#include "Ferramentas.h"
+#include "LeituraPagina.h"
+#include "LeituraPdf.h"
 #include "LinhasR213.h"
 
 #include "framework/report/Desenho.h"
@@ -15,9 +15,9 @@
 
 using namespace pe::relatorio;
 using namespace r213teste;
-using exemplo::acharTexto;
-using exemplo::textos;
 using pe::r213::RelatorioR213;
+using pe::teste::acharTexto;
+using pe::teste::textos;
 
 namespace {
 
@@ -247,21 +247,21 @@ private Q_SLOTS:
         const QString arquivo = dir.filePath(QStringLiteral("r213.pdf"));
         const ListaPaginas paginas = c.gerar();
         gravarPdf(paginas, c.r213.ppRelatorio().definicao(), arquivo);
-        QCOMPARE(exemplo::paginasPdf(arquivo), 4);
-        const QString fontes = exemplo::executar(QStringLiteral("pdffonts"), {arquivo});
+        QCOMPARE(pe::teste::paginasPdf(arquivo), 4);
+        const QString fontes = pe::teste::executar(QStringLiteral("pdffonts"), {arquivo});
         QVERIFY2(fontes.contains(
                      QRegularExpression(QStringLiteral("LiberationSans\\s.*yes\\s+\\S+\\s+yes"))),
                  qPrintable(fontes));
         QVERIFY2(fontes.contains(QRegularExpression(
                      QStringLiteral("LiberationSans-Bold\\s.*yes\\s+\\S+\\s+yes"))),
                  qPrintable(fontes));
-        const QString continuacao = exemplo::textoPdf(arquivo, 3);
+        const QString continuacao = pe::teste::textoPdf(arquivo, 3);
         QVERIFY(continuacao.contains(QStringLiteral("Página 3 de 4")));
         QVERIFY(!continuacao.contains(QStringLiteral("Produto:")));
 
         QFile esperado(QStringLiteral(PE_FIXTURES "/pagina1.txt"));
         QVERIFY(esperado.open(QIODevice::ReadOnly | QIODevice::Text));
-        const QString primeira = exemplo::textoPdf(arquivo, 1);
+        const QString primeira = pe::teste::textoPdf(arquivo, 1);
         if (primeira != QString::fromUtf8(esperado.readAll())) {
             QFile saida(QStringLiteral("pagina1.obtida.txt"));
             QVERIFY(saida.open(QIODevice::WriteOnly | QIODevice::Text));

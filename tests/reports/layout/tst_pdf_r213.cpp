@@ -1,8 +1,8 @@
 // The R213 PDF of a run on a real database (the small plant of FixtureR213.h), through the data
 // layer, the layout and the PDF writer.
 #include "BancoTeste.h"
-#include "Ferramentas.h"
 #include "FixtureR213.h"
+#include "LeituraPdf.h"
 #include "SessaoTeste.h"
 
 #include "reports/layout/LayoutR213.h"
@@ -30,9 +30,9 @@ private Q_SLOTS:
         pe::r213::gerarPdfR213(dados, {1, QDate(2026, 12, 12), 10, 0}, arquivo);
 
         // Picanha (two orders) and acém: one product group each, each on a page of its own.
-        QCOMPARE(exemplo::paginasPdf(arquivo), 2);
-        const QString primeira = exemplo::textoPdf(arquivo, 1);
-        const QString segunda = exemplo::textoPdf(arquivo, 2);
+        QCOMPARE(pe::teste::paginasPdf(arquivo), 2);
+        const QString primeira = pe::teste::textoPdf(arquivo, 1);
+        const QString segunda = pe::teste::textoPdf(arquivo, 2);
         for (const QString& pagina : {primeira, segunda}) {
             QVERIFY(pagina.contains(QStringLiteral("PROGRAMA DE AUTOCONTROLE DE RASTREABILIDADE")));
             QVERIFY(pagina.contains(QStringLiteral("FRIGORIFICO TESTE")));

@@ -1,8 +1,7 @@
 // R213's texts never overlap nor leave their boxes or the printable area: with the usual values,
 // with very long values, and at page 9999 of 9999; checked on the page list and on the PDF
 // (word boxes from pdftotext -bbox).
-#include "Exemplo.h"
-#include "Ferramentas.h"
+#include "LeituraPdf.h"
 #include "LinhasR213.h"
 
 #include "framework/report/Desenho.h"
@@ -87,10 +86,10 @@ const TextoDesenho* textoComecandoPor(const Pagina& pagina, const QString& inici
 
 // Word boxes of one PDF page, in points.
 QList<std::pair<QString, QRectF>> palavrasPdf(const QString& arquivo, int pagina) {
-    const QString html = exemplo::executar(QStringLiteral("pdftotext"),
-                                           {QStringLiteral("-bbox"), QStringLiteral("-f"),
-                                            QString::number(pagina), QStringLiteral("-l"),
-                                            QString::number(pagina), arquivo, QStringLiteral("-")});
+    const QString html = pe::teste::executar(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(pagina),
+         QStringLiteral("-l"), QString::number(pagina), arquivo, QStringLiteral("-")});
     static const QRegularExpression palavra(
         QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
                        "yMax=\"([\\d.]+)\">([^<]*)</word>"));

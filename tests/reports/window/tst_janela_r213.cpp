@@ -1,8 +1,8 @@
 // The R213 parameter window and its opening on a SQLite stand-in with the small R213 plant.
 
 #include "BancoTeste.h"
+#include "FixtureR213.h"
 #include "SessaoTeste.h"
-#include "tests/reports/FixtureR213.h"
 
 #include "framework/CampoData.h"
 #include "framework/NumEdit.h"

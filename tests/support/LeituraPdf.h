@@ -1,12 +1,12 @@
 #pragma once
-// Runs the poppler tools on a produced PDF.
+// A produced PDF read through the poppler tools: its page count and its text.
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
-namespace exemplo {
+namespace pe::teste {
 
 inline QString executar(const QString& programa, const QStringList& argumentos) {
     QProcess processo;
@@ -30,4 +30,4 @@ inline QString textoPdf(const QString& caminho, int pagina = 0) {
     return executar(QStringLiteral("pdftotext"), argumentos << caminho << QStringLiteral("-"));
 }
 
-} // namespace exemplo
+} // namespace pe::teste
