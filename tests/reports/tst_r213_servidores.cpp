@@ -6,6 +6,7 @@
 
 #include "BancoTeste.h"
 #include "FixtureR213.h"
+#include "LeituraPdf.h"
 #include "ServidorAuxiliar.h"
 #include "SessaoTeste.h"
 
@@ -37,15 +38,11 @@ struct Execucao {
     QString erro;
 };
 
-// The PDF's text, page by page, without the line that carries the time of emission.
+// The PDF's text without the line that carries the time of emission.
 QByteArray textoSemEmissao(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return "<pdftotext falhou>";
-    QByteArrayList linhas = p.readAllStandardOutput().split('\n');
-    linhas.removeIf([](const QByteArray& l) { return l.contains("Emissão:"); });
-    return linhas.join('\n');
+    QStringList linhas = pe::teste::textoPdf(pdf).split(QLatin1Char('\n'));
+    linhas.removeIf([](const QString& l) { return l.contains(QStringLiteral("Emissão:")); });
+    return linhas.join(QLatin1Char('\n')).toUtf8();
 }
 
 } // namespace
