@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 using namespace pe;
@@ -28,42 +29,38 @@ struct Listas {
     QStringList abertura, busca;
 };
 
-template <typename T> T* filho(QWidget& dialogo, const char* nome) {
-    return dialogo.findChild<T*>(QLatin1String(nome));
+// Types `texto` and Enter in the search box of `dialogo` once it shows (opened by `abrir`); the
+// grid column `coluna` before and after.
+Listas buscar(QDialog& dialogo, const char* nomeGrade, int coluna,
+              const std::function<void()>& abrir, const QString& texto) {
+    Listas listas;
+    Roteiro roteiro(dialogo, [&] {
+        auto* grade = dialogo.findChild<QTableView*>(QLatin1String(nomeGrade));
+        auto* busca = dialogo.findChild<QLineEdit*>(QStringLiteral("Word_Search"));
+        listas.abertura = pe::teste::coluna(*grade, coluna);
+        busca->setFocus();
+        digitar(busca, texto);
+        teclar(Qt::Key_Return);
+        listas.busca = pe::teste::coluna(*grade, coluna);
+    });
+    abrir();
+    return listas;
 }
 
 Listas buscarSimples(const QString& texto) {
     TF_PesquisaGlobal7 dialogo(nullptr);
-    Listas listas;
-    Roteiro roteiro(dialogo, [&] {
-        auto* grade = filho<QTableView>(dialogo, "DBGrid1");
-        auto* busca = filho<QLineEdit>(dialogo, "Word_Search");
-        listas.abertura = coluna(*grade, 0);
-        busca->setFocus();
-        digitar(busca, texto);
-        teclar(Qt::Key_Return);
-        listas.busca = coluna(*grade, 0);
-    });
-    dialogo.Open(sqlItens, 1, 2, 3, pgStyle::pgWordSearch, QStringLiteral("CODIGO"));
-    return listas;
+    return buscar(
+        dialogo, "DBGrid1", 0,
+        [&] { dialogo.Open(sqlItens, 1, 2, 3, pgStyle::pgWordSearch, QStringLiteral("CODIGO")); },
+        texto);
 }
 
 Listas buscarMultipla(const QString& texto) {
     TF_PesquisaGlobal7Report dialogo(nullptr);
     dialogo.parametrosPesquisa.Sql = sqlItens + QStringLiteral(" ORDER BY codigo");
     dialogo.parametrosPesquisa.utilizaMultiplasSelecao = true;
-    Listas listas;
-    Roteiro roteiro(dialogo, [&] {
-        auto* grade = filho<QTableView>(dialogo, "cxGrid1");
-        auto* busca = filho<QLineEdit>(dialogo, "Word_Search");
-        listas.abertura = coluna(*grade, 1);
-        busca->setFocus();
-        digitar(busca, texto);
-        teclar(Qt::Key_Return);
-        listas.busca = coluna(*grade, 1);
-    });
-    dialogo.Open();
-    return listas;
+    return buscar(
+        dialogo, "cxGrid1", 1, [&] { dialogo.Open(); }, texto);
 }
 
 } // namespace
