@@ -110,10 +110,10 @@ void executarSqlite(sqlite3* handle, const QString& comando, QString* plano = nu
 }
 
 // The login user's own address of the test database: psql runs with the same rights and the
-// same role as the module (its row policies included).
+// same role as the module (its row policies included). The server holds the name upper-case.
 QString uriUsuario(const pe::teste::BancoTeste& banco) {
     QUrl uri(qEnvironmentVariable("PE_TEST_PG_URI"));
-    uri.setUserName(banco.usuario());
+    uri.setUserName(banco.usuario().toUpper());
     uri.setPassword(QString());
     uri.setPath(QUrl(banco.servidor()).path());
     return uri.toString();

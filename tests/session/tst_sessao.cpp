@@ -118,6 +118,7 @@ private Q_SLOTS:
     void papelPedeARespostaDaTransacao();
     void caminhoDeBuscaSemPublic_data();
     void caminhoDeBuscaSemPublic();
+    void chaveNumericaUsaIndiceSobPolitica();
 };
 
 void TstSessao::empresaPadrao_data() {
@@ -809,6 +810,26 @@ void TstSessao::caminhoDeBuscaSemPublic() {
     } catch (const pe::Erro& e) {
         QFAIL(qPrintable(e.mensagem()));
     }
+}
+
+// Behind the row policies a lookup by a numeric key still goes through the key's index: with
+// sequential scans switched off, the plan of the session's own transaction names the index.
+void TstSessao::chaveNumericaUsaIndiceSobPolitica() {
+    PE_EXIGIR_DIALETO(Dialeto::Postgres);
+    SessaoTeste s(Dialeto::Postgres);
+    s.abrir();
+    umValor(s.conexao(), "SELECT set_config('enable_seqscan', 'off', false)");
+    Consulta q(s.conexao(), "EXPLAIN SELECT l.* FROM norva_pcp.lote_entrada l "
+                            "WHERE l.id_item_pedido_lote = 7");
+    q.executar();
+    QStringList plano;
+    while (q.proxima())
+        plano << q.valor(0).toString();
+    const QString texto = plano.join('\n');
+    QVERIFY2(texto.contains("Index Scan using lote_entrada_item_pedido_lote") ||
+                 texto.contains("Bitmap Index Scan on lote_entrada_item_pedido_lote"),
+             qPrintable(texto));
+    QCOMPARE(umValor(s.conexao(), "SELECT current_user FROM dual").toString(), "norva_user");
 }
 
 QTEST_GUILESS_MAIN(TstSessao)

@@ -238,3 +238,16 @@ BEGIN
     END LOOP;
 END
 $$;
+
+-- Behind a row policy the planner uses an index only for a comparison marked leakproof, and
+-- numeric equality is not: every lookup by the ERP's numeric keys would read its whole table
+-- (R213 took seconds at the smallest demo scale). Numeric equality tells nothing but its answer
+-- and raises no error, so it is marked so in this database. Only a superuser may mark it; for
+-- any other administrator README says what a superuser runs.
+DO $$
+BEGIN
+    IF (SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user) THEN
+        ALTER FUNCTION pg_catalog.numeric_eq(numeric, numeric) LEAKPROOF;
+    END IF;
+END
+$$;
