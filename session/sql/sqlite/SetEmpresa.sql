@@ -1,1 +1,0 @@
-SELECT set_empresa(:empresa)
