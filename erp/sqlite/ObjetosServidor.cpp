@@ -142,6 +142,9 @@ const std::vector<FuncaoSqlite>& funcoesServidor() {
         {"set_role_norva_user", 1, setRole, false},
         {"set_nls_parameters", 0, setNls, false},
         {"set_empresa", 1, setEmpresa, false},
+        // PostgreSQL's second argument keeps the company to the transaction; a SQLite
+        // connection is its own session and keeps it until it changes.
+        {"set_empresa", 2, setEmpresa, false},
         {"get_empresa", 0, getEmpresa, false},
         {"permissao_empresa", 1, permissaoEmpresa, false},
         {"formata_cod_rastreabilidade", 3, formataCodRastreabilidade, true},

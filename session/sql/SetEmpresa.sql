@@ -1,1 +1,1 @@
-SELECT norva.set_empresa(:empresa, true)
+SELECT set_empresa(:empresa, true)

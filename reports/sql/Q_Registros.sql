@@ -1,6 +1,3 @@
--- Kept per database: PostgreSQL follows each production table and lot through its own lookups
--- (LATERAL), which SQLite lacks; SQLite fixes its join order with CROSS JOIN ... ON, which
--- PostgreSQL rejects. Apart from those joins the two files say the same.
 -- The check rows of every product group of a run in one read. A group is the order and product
 -- of its first master row (grupos: a JSON list of [order, product] pairs), and each group has
 -- its own key lists, lista_op (production tables) and lista_lotes (slaughter lots).
@@ -30,46 +27,43 @@ lista_op AS (
        AND ov.id_destino_abate = CAST(:id_destino_abate AS numeric)
        AND ip.sequencial_produto = g.produto
 ),
--- The lots of each production table, worked out once for the tables of every group. Each table
--- drives its own lookups (LATERAL), so the plan follows the shipment's keys however many weeks
--- the plant holds.
+-- The lots of each production table, worked out once for the tables of every group. CROSS JOIN
+-- keeps SQLite's join order, from the few keys of the run to the large tables; PostgreSQL plans
+-- it as a plain join.
 lotes_da_tabela AS MATERIALIZED (
-    SELECT c.numero, u.id_lote_abate
-      FROM (SELECT DISTINCT numero FROM lista_op) c,
-           LATERAL (SELECT la.id_lote_abate
-                      FROM norva_pcp.ordem_producao o
-                           JOIN norva_pec.pesagem_desossa p ON o.id_ordem_producao = p.id_ordem_producao
-                           JOIN norva_pcp.lote_entrada l ON p.id_lote_entrada = l.id_lote_entrada
-                           JOIN norva_pcp.quarteio q ON q.id_lote_entrada = l.id_lote_entrada
-                           JOIN norva_pec.registro_abate r ON r.id_registro_abate = q.id_registro_abate
-                           JOIN norva_pec.lote_abate la ON la.id_lote_abate = r.id_lote_abate
-                     WHERE o.id_tabela_pcp = c.numero
-                    UNION
-                    SELECT la.id_lote_abate
-                      FROM norva_pcp.tabela_pcp t
-                           JOIN norva_pcp.linha_producao lp ON t.id_linha_producao = lp.id_linha_producao
-                           JOIN norva_pec.lote_abate la ON la.data = t.data_programacao
-                           JOIN norva_pec.ordem_compra_gado oc ON oc.id_ordem_compra_gado = la.id_ordem_compra_gado
-                     WHERE t.id_tabela_pcp = c.numero
-                       AND lp.tipo_processo = 'M'
-                       AND oc.codigo_empresa = lp.codigo_empresa) u
+    SELECT c.numero, la.id_lote_abate
+      FROM (SELECT DISTINCT numero FROM lista_op) c
+           CROSS JOIN norva_pcp.ordem_producao o
+           CROSS JOIN norva_pec.pesagem_desossa p
+           CROSS JOIN norva_pcp.lote_entrada l
+           CROSS JOIN norva_pcp.quarteio q
+           CROSS JOIN norva_pec.registro_abate r
+           CROSS JOIN norva_pec.lote_abate la
+     WHERE o.id_tabela_pcp = c.numero
+       AND o.id_ordem_producao = p.id_ordem_producao
+       AND p.id_lote_entrada = l.id_lote_entrada
+       AND q.id_lote_entrada = l.id_lote_entrada
+       AND r.id_registro_abate = q.id_registro_abate
+       AND la.id_lote_abate = r.id_lote_abate
+    UNION
+    SELECT c.numero, la.id_lote_abate
+      FROM (SELECT DISTINCT numero FROM lista_op) c
+           CROSS JOIN norva_pcp.tabela_pcp t
+           CROSS JOIN norva_pcp.linha_producao lp
+           CROSS JOIN norva_pec.lote_abate la
+           CROSS JOIN norva_pec.ordem_compra_gado oc
+     WHERE t.id_tabela_pcp = c.numero
+       AND t.id_linha_producao = lp.id_linha_producao
+       AND la.data = t.data_programacao
+       AND oc.id_ordem_compra_gado = la.id_ordem_compra_gado
+       AND lp.tipo_processo = 'M'
+       AND oc.codigo_empresa = lp.codigo_empresa
 ),
 lotes_usados AS (
     SELECT DISTINCT c.pedido, c.produto, u.id_lote_abate
       FROM lista_op c
-           JOIN lotes_da_tabela u ON u.numero = c.numero
-),
--- The lots of the same company, day and destination as each lot used, looked up once per lot.
-lotes_vizinhos AS (
-    SELECT k.id_lote_abate, v.id_lote_abate AS vizinho
-      FROM (SELECT DISTINCT id_lote_abate FROM lotes_usados) k,
-           LATERAL (SELECT DISTINCT la.id_lote_abate
-                      FROM norva_pec.lote_abate lu
-                           JOIN norva_pec.ordem_compra_gado ou ON ou.id_ordem_compra_gado = lu.id_ordem_compra_gado
-                           JOIN norva_pec.lote_abate la ON la.data = lu.data AND la.id_destino_abate = lu.id_destino_abate
-                           JOIN norva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = la.id_ordem_compra_gado
-                     WHERE lu.id_lote_abate = k.id_lote_abate
-                       AND o.codigo_empresa = ou.codigo_empresa) v
+           CROSS JOIN lotes_da_tabela u
+     WHERE u.numero = c.numero
 ),
 -- The lots used, and the lots of the same company, day and destination not used in this
 -- loading.
@@ -77,14 +71,18 @@ lista_lotes AS (
     SELECT pedido, produto, id_lote_abate AS numero
       FROM lotes_usados
     UNION
-    SELECT c.pedido, c.produto, v.vizinho
+    SELECT c.pedido, c.produto, la.id_lote_abate
       FROM lotes_usados c
-           JOIN lotes_vizinhos v ON v.id_lote_abate = c.id_lote_abate
-),
--- Each listed lot once: the per-lot sums below start from these keys, one lot at a time.
-lote_listado AS (
-    SELECT DISTINCT numero AS id_lote_abate
-      FROM lista_lotes
+           CROSS JOIN norva_pec.lote_abate lu
+           CROSS JOIN norva_pec.ordem_compra_gado ou
+           CROSS JOIN norva_pec.lote_abate la
+           CROSS JOIN norva_pec.ordem_compra_gado o
+     WHERE lu.id_lote_abate = c.id_lote_abate
+       AND ou.id_ordem_compra_gado = lu.id_ordem_compra_gado
+       AND la.data = lu.data
+       AND la.id_destino_abate = lu.id_destino_abate
+       AND o.id_ordem_compra_gado = la.id_ordem_compra_gado
+       AND o.codigo_empresa = ou.codigo_empresa
 ),
 -- The traceability references of the families of each group's production tables.
 familia_grupo AS (
@@ -98,87 +96,81 @@ familia_grupo AS (
 -- Each listed slaughter lot's animals summed once, however many groups list the lot; a
 -- group then adds up its lots. A stage's sums count the animals its condition admits.
 animal_lote AS (
-    SELECT a.*
-      FROM lote_listado k,
-           LATERAL (SELECT r.id_lote_abate, la.id_destino_abate, r.procedencia_curral, r.data_abate,
-                           emp.codigo_empresa, emp.sif,
-                           sum(1) AS recebidos,
-                           sum(CASE WHEN la.id_destino_abate = r.procedencia_curral THEN 1 ELSE 0 END) AS curral_hab,
-                           sum(CASE WHEN la.id_destino_abate <> r.procedencia_curral THEN 1 ELSE 0 END) AS curral_nao,
-                           sum(CASE WHEN r.procedencia_calha = la.id_destino_abate THEN 0.5 ELSE 0 END) AS abate_a,
-                           sum(CASE WHEN r.procedencia_calha = la.id_destino_abate AND r.procedencia_calha = r.procedencia_classfinal THEN 0.5 ELSE 0 END)
-                               AS abate_a_hab,
-                           sum(CASE WHEN r.procedencia_calha = la.id_destino_abate AND r.procedencia_calha <> r.procedencia_classfinal THEN 0.5 ELSE 0 END)
-                               AS abate_a_nao,
-                           sum(CASE WHEN r.procedencia_calha = la.id_destino_abate AND r.procedencia_calha = nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) THEN 0.5 ELSE 0 END)
-                               AS abate_b_hab,
-                           sum(CASE WHEN r.procedencia_calha = la.id_destino_abate AND r.procedencia_calha <> nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) THEN 0.5 ELSE 0 END)
-                               AS abate_b_nao,
-                           sum(CASE WHEN r.procedencia_classfinal = la.id_destino_abate THEN 0.5 ELSE 0 END) AS matur_a,
-                           sum(CASE WHEN r.procedencia_classfinal = la.id_destino_abate AND r.procedencia_classfinal = r.procedencia_final THEN 0.5 ELSE 0 END)
-                               AS matur_a_hab,
-                           sum(CASE WHEN r.procedencia_classfinal = la.id_destino_abate AND r.procedencia_classfinal <> r.procedencia_final THEN 0.5 ELSE 0 END)
-                               AS matur_a_nao,
-                           sum(CASE WHEN nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = la.id_destino_abate THEN 0.5 ELSE 0 END) AS matur_b,
-                           sum(CASE WHEN nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = la.id_destino_abate AND nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = nvl(r.procedencia_final_b, r.procedencia_final) THEN 0.5 ELSE 0 END)
-                               AS matur_b_hab,
-                           sum(CASE WHEN nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = la.id_destino_abate AND nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) <> nvl(r.procedencia_final_b, r.procedencia_final) THEN 0.5 ELSE 0 END)
-                               AS matur_b_nao
-                      FROM norva_pec.registro_abate r,
-                           norva_pec.lote_abate la,
-                           norva_fis.empresa emp
-                     WHERE emp.codigo_empresa = r.codigo_empresa
-                       AND la.id_lote_abate = r.id_lote_abate
-                       AND r.id_lote_abate = k.id_lote_abate
-                     GROUP BY r.id_lote_abate, la.id_destino_abate, r.procedencia_curral, r.data_abate,
-                              emp.codigo_empresa, emp.sif) a
+    SELECT r.id_lote_abate, la.id_destino_abate, r.procedencia_curral, r.data_abate,
+           emp.codigo_empresa, emp.sif,
+           sum(1) AS recebidos,
+           sum(CASE WHEN la.id_destino_abate = r.procedencia_curral THEN 1 ELSE 0 END) AS curral_hab,
+           sum(CASE WHEN la.id_destino_abate <> r.procedencia_curral THEN 1 ELSE 0 END) AS curral_nao,
+           sum(CASE WHEN r.procedencia_calha = la.id_destino_abate THEN 0.5 ELSE 0 END) AS abate_a,
+           sum(CASE WHEN r.procedencia_calha = la.id_destino_abate AND r.procedencia_calha = r.procedencia_classfinal THEN 0.5 ELSE 0 END)
+               AS abate_a_hab,
+           sum(CASE WHEN r.procedencia_calha = la.id_destino_abate AND r.procedencia_calha <> r.procedencia_classfinal THEN 0.5 ELSE 0 END)
+               AS abate_a_nao,
+           sum(CASE WHEN r.procedencia_calha = la.id_destino_abate AND r.procedencia_calha = nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) THEN 0.5 ELSE 0 END)
+               AS abate_b_hab,
+           sum(CASE WHEN r.procedencia_calha = la.id_destino_abate AND r.procedencia_calha <> nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) THEN 0.5 ELSE 0 END)
+               AS abate_b_nao,
+           sum(CASE WHEN r.procedencia_classfinal = la.id_destino_abate THEN 0.5 ELSE 0 END) AS matur_a,
+           sum(CASE WHEN r.procedencia_classfinal = la.id_destino_abate AND r.procedencia_classfinal = r.procedencia_final THEN 0.5 ELSE 0 END)
+               AS matur_a_hab,
+           sum(CASE WHEN r.procedencia_classfinal = la.id_destino_abate AND r.procedencia_classfinal <> r.procedencia_final THEN 0.5 ELSE 0 END)
+               AS matur_a_nao,
+           sum(CASE WHEN nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = la.id_destino_abate THEN 0.5 ELSE 0 END) AS matur_b,
+           sum(CASE WHEN nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = la.id_destino_abate AND nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = nvl(r.procedencia_final_b, r.procedencia_final) THEN 0.5 ELSE 0 END)
+               AS matur_b_hab,
+           sum(CASE WHEN nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = la.id_destino_abate AND nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) <> nvl(r.procedencia_final_b, r.procedencia_final) THEN 0.5 ELSE 0 END)
+               AS matur_b_nao
+      FROM norva_pec.registro_abate r,
+           norva_pec.lote_abate la,
+           norva_fis.empresa emp
+     WHERE emp.codigo_empresa = r.codigo_empresa
+       AND la.id_lote_abate = r.id_lote_abate
+       AND r.id_lote_abate IN (SELECT numero FROM lista_lotes)
+     GROUP BY r.id_lote_abate, la.id_destino_abate, r.procedencia_curral, r.data_abate,
+              emp.codigo_empresa, emp.sif
 ),
 -- The bleeding rail: each animal once per parameters row of its company.
 calha_lote AS (
-    SELECT a.*
-      FROM lote_listado k,
-           LATERAL (SELECT r.id_lote_abate, la.id_destino_abate, r.procedencia_curral, r.data_abate,
-                           emp.codigo_empresa, emp.sif,
-                           par.utiliza_desclassificacao_banda,
-                           sum(1) AS recebidos,
-                           sum(CASE WHEN r.procedencia_curral = r.procedencia_calha THEN 1 ELSE 0 END) AS hab,
-                           sum(CASE WHEN r.procedencia_curral = r.procedencia_calha THEN 0 ELSE 1 END) AS nao
-                      FROM norva_pec.registro_abate r,
-                           norva_pec.lote_abate la,
-                           norva_fis.empresa emp,
-                           norva_pec.parametros par
-                     WHERE emp.codigo_empresa = r.codigo_empresa
-                       AND la.id_lote_abate = r.id_lote_abate
-                       AND r.id_lote_abate = k.id_lote_abate
-                       AND par.codigo_empresa = emp.codigo_empresa
-                       AND r.procedencia_curral = la.id_destino_abate
-                     GROUP BY r.id_lote_abate, la.id_destino_abate, r.procedencia_curral, r.data_abate,
-                              emp.codigo_empresa, emp.sif,
-                              par.utiliza_desclassificacao_banda) a
+    SELECT r.id_lote_abate, la.id_destino_abate, r.procedencia_curral, r.data_abate,
+           emp.codigo_empresa, emp.sif,
+           par.utiliza_desclassificacao_banda,
+           sum(1) AS recebidos,
+           sum(CASE WHEN r.procedencia_curral = r.procedencia_calha THEN 1 ELSE 0 END) AS hab,
+           sum(CASE WHEN r.procedencia_curral = r.procedencia_calha THEN 0 ELSE 1 END) AS nao
+      FROM norva_pec.registro_abate r,
+           norva_pec.lote_abate la,
+           norva_fis.empresa emp,
+           norva_pec.parametros par
+     WHERE emp.codigo_empresa = r.codigo_empresa
+       AND la.id_lote_abate = r.id_lote_abate
+       AND r.id_lote_abate IN (SELECT numero FROM lista_lotes)
+       AND par.codigo_empresa = emp.codigo_empresa
+       AND r.procedencia_curral = la.id_destino_abate
+     GROUP BY r.id_lote_abate, la.id_destino_abate, r.procedencia_curral, r.data_abate,
+              emp.codigo_empresa, emp.sif,
+              par.utiliza_desclassificacao_banda
 ),
 -- The quarters not reversed, by piece, with the halves each side counts available.
 quarto_lote AS (
-    SELECT a.*
-      FROM lote_listado k,
-           LATERAL (SELECT r.id_lote_abate, la.id_destino_abate, r.procedencia_curral, r.data_abate,
-                           emp.codigo_empresa, emp.sif,
-                           q.tipo_peca,
-                           sum(CASE WHEN r.procedencia_classfinal = la.id_destino_abate AND r.procedencia_classfinal = r.procedencia_final THEN 0.5 ELSE 0 END)
-                               AS lado_a,
-                           sum(CASE WHEN nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = la.id_destino_abate AND nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = r.procedencia_final THEN 0.5 ELSE 0 END)
-                               AS lado_b
-                      FROM norva_pec.registro_abate r,
-                           norva_pec.lote_abate la,
-                           norva_fis.empresa emp,
-                           norva_pcp.quarteio q
-                     WHERE emp.codigo_empresa = r.codigo_empresa
-                       AND la.id_lote_abate = r.id_lote_abate
-                       AND r.id_lote_abate = k.id_lote_abate
-                       AND q.id_registro_abate = r.id_registro_abate
-                       AND q.data_estorno IS NULL
-                     GROUP BY r.id_lote_abate, la.id_destino_abate, r.procedencia_curral, r.data_abate,
-                              emp.codigo_empresa, emp.sif,
-                              q.tipo_peca) a
+    SELECT r.id_lote_abate, la.id_destino_abate, r.procedencia_curral, r.data_abate,
+           emp.codigo_empresa, emp.sif,
+           q.tipo_peca,
+           sum(CASE WHEN r.procedencia_classfinal = la.id_destino_abate AND r.procedencia_classfinal = r.procedencia_final THEN 0.5 ELSE 0 END)
+               AS lado_a,
+           sum(CASE WHEN nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = la.id_destino_abate AND nvl(r.procedencia_classfinal_b, r.procedencia_classfinal) = r.procedencia_final THEN 0.5 ELSE 0 END)
+               AS lado_b
+      FROM norva_pec.registro_abate r,
+           norva_pec.lote_abate la,
+           norva_fis.empresa emp,
+           norva_pcp.quarteio q
+     WHERE emp.codigo_empresa = r.codigo_empresa
+       AND la.id_lote_abate = r.id_lote_abate
+       AND r.id_lote_abate IN (SELECT numero FROM lista_lotes)
+       AND q.id_registro_abate = r.id_registro_abate
+       AND q.data_estorno IS NULL
+     GROUP BY r.id_lote_abate, la.id_destino_abate, r.procedencia_curral, r.data_abate,
+              emp.codigo_empresa, emp.sif,
+              q.tipo_peca
 )
 SELECT rel.pedido AS grupo_pedido,
        rel.produto AS grupo_produto,
