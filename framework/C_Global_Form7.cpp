@@ -94,8 +94,8 @@ void TCF_Global_Form7::keyPressEvent(QKeyEvent* e) {
 }
 
 void TCF_Global_Form7::showEvent(QShowEvent* e) {
-    if (!centralizado) {
-        centralizado = true;
+    if (!centralizado_) {
+        centralizado_ = true;
         if (QScreen* tela = screen()) {
             const QRect area = tela->availableGeometry();
             QRect quadro = frameGeometry();

@@ -45,7 +45,7 @@ protected:
     QFrame* Bevel_Panel;
 
 private:
-    bool centralizado = false;
+    bool centralizado_ = false;
 };
 
 } // namespace pe

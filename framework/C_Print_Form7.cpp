@@ -91,13 +91,13 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget* parent) : TCF_Global_Form7(parent) {
 TCF_Print_Form7::~TCF_Print_Form7() = default;
 
 void TCF_Print_Form7::vincularClique(QAbstractButton* botao, EventoNotificacao manipulador) {
-    ligacoes[botao] = std::move(manipulador);
+    ligacoes_[botao] = std::move(manipulador);
 }
 
 void TCF_Print_Form7::dispararClique(QAbstractButton* botao) {
     executarProtegido([this, botao] {
-        const auto ligacao = ligacoes.find(botao);
-        if (ligacao == ligacoes.end() || !ligacao->second)
+        const auto ligacao = ligacoes_.find(botao);
+        if (ligacao == ligacoes_.end() || !ligacao->second)
             return;
         // A copy: the handler may rebind the button while it runs.
         const EventoNotificacao manipulador = ligacao->second;
@@ -107,8 +107,8 @@ void TCF_Print_Form7::dispararClique(QAbstractButton* botao) {
 
 void TCF_Print_Form7::FormCreate(QObject*) {
     QCoreApplication::processEvents();
-    EventoVisualizaFilho = ligacoes[B_Visualiza];
-    EventoImprimeFilho = ligacoes[B_Imprime];
+    EventoVisualizaFilho = ligacoes_[B_Visualiza];
+    EventoImprimeFilho = ligacoes_[B_Imprime];
     vincularClique(
         B_Visualiza, [this](QObject* s) { guarda(EventoVisualizaFilho, s); });
     vincularClique(B_Imprime, [this](QObject* s) { guarda(EventoImprimeFilho, s); });

@@ -62,7 +62,7 @@ private:
     // Built on first use: no window of this module asks for it.
     std::unique_ptr<QPrinter> impressora_;
     std::unique_ptr<QPrintDialog> PrintDialog1;
-    std::map<QAbstractButton*, EventoNotificacao> ligacoes;
+    std::map<QAbstractButton*, EventoNotificacao> ligacoes_;
     bool BotaoClicado = false;
     EventoNotificacao EventoVisualizaFilho;
     EventoNotificacao EventoImprimeFilho;

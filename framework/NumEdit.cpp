@@ -248,8 +248,8 @@ bool TNumEdit::dentroDaFaixa() const {
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* e) {
-    if (!dentro) {
-        dentro = true;
+    if (!dentro_) {
+        dentro_ = true;
         setText(formatoEdicao(Value()));
         QLineEdit::focusInEvent(e);
         Q_EMIT OnEnter();
@@ -257,7 +257,7 @@ void TNumEdit::focusInEvent(QFocusEvent* e) {
         QLineEdit::focusInEvent(e);
     }
     selectAll();
-    focoPorClique = e->reason() == Qt::MouseFocusReason;
+    focoPorClique_ = e->reason() == Qt::MouseFocusReason;
 }
 
 void TNumEdit::focusOutEvent(QFocusEvent* e) {
@@ -275,16 +275,16 @@ void TNumEdit::focusOutEvent(QFocusEvent* e) {
         setFocus();
         return;
     }
-    dentro = false;
-    focoPorClique = false;
+    dentro_ = false;
+    focoPorClique_ = false;
     QLineEdit::focusOutEvent(e);
     update();
     Q_EMIT OnExit();
 }
 
 void TNumEdit::mousePressEvent(QMouseEvent* e) {
-    const bool selecionarTudo = focoPorClique;
-    focoPorClique = false;
+    const bool selecionarTudo = focoPorClique_;
+    focoPorClique_ = false;
     QLineEdit::mousePressEvent(e);
     if (selecionarTudo && e->button() == Qt::LeftButton)
         selectAll();

@@ -68,8 +68,8 @@ private:
     double FMinValue = 0;
     double FMaxValue = 0;
     // True between an entry and the matching exit (a window switch is neither).
-    bool dentro = false;
-    bool focoPorClique = false;
+    bool dentro_ = false;
+    bool focoPorClique_ = false;
 };
 
 } // namespace pe

@@ -62,8 +62,8 @@ void preencher(QComboBox* lista, const QList<r213::Linha>& linhas, const QString
 } // namespace
 
 TF_RControlePreEmbarqueV3::TF_RControlePreEmbarqueV3(Conexao& conexao, QWidget* parent)
-    : TCF_Print_Form7(parent), ui(std::make_unique<Ui::F_RControlePreEmbarqueV3>()), dados(conexao),
-      ppRelatorio(std::make_unique<r213::RelatorioR213>()) {
+    : TCF_Print_Form7(parent), ui(std::make_unique<Ui::F_RControlePreEmbarqueV3>()),
+      dados_(conexao), ppRelatorio(std::make_unique<r213::RelatorioR213>()) {
     ui->setupUi(this);
     // The base named the window already, and the generated setup keeps a name it finds.
     setObjectName(QStringLiteral("F_RControlePreEmbarqueV3"));
@@ -105,12 +105,12 @@ void TF_RControlePreEmbarqueV3::showEvent(QShowEvent* e) {
 }
 
 void TF_RControlePreEmbarqueV3::FormShow(QObject*) {
-    if (!listasAbertas) {
-        preencher(ui->DBLookupComboBoxEmpresa, r213::listaEmpresas(dados.conexao()),
+    if (!listasAbertas_) {
+        preencher(ui->DBLookupComboBoxEmpresa, r213::listaEmpresas(dados_.conexao()),
                   QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("RAZAO_SOCIAL"));
-        preencher(ui->DBLookupComboBox1, r213::listaDestinos(dados.conexao()),
+        preencher(ui->DBLookupComboBox1, r213::listaDestinos(dados_.conexao()),
                   QStringLiteral("ID_DESTINO_ABATE"), QStringLiteral("DESCRICAO"));
-        listasAbertas = true;
+        listasAbertas_ = true;
     }
     const int empresa = GetEmpresaAtual();
     ui->DBLookupComboBoxEmpresa->setCurrentIndex(
@@ -160,7 +160,7 @@ void TF_RControlePreEmbarqueV3::B_ImprimeClick(QObject* Sender) {
         e.campo()->setFocus(Qt::OtherFocusReason);
         throw;
     }
-    ppRelatorio->preparar(dados.executar(escolha));
+    ppRelatorio->preparar(dados_.executar(escolha));
     // Nothing found: say so instead of showing or printing a blank sheet.
     if (ppRelatorio->semGrupos())
         throw Erro(r213::mensagemNenhumEmbarque(escolha));

@@ -43,9 +43,9 @@ protected:
 
 private:
     std::unique_ptr<Ui::F_RControlePreEmbarqueV3> ui;
-    r213::DadosR213 dados;
+    r213::DadosR213 dados_;
     std::unique_ptr<r213::RelatorioR213> ppRelatorio;
-    bool listasAbertas = false;
+    bool listasAbertas_ = false;
 };
 
 // Opens a new R213 window owned by the module's application window: modal (any `modal` but 0)

@@ -51,10 +51,10 @@ QString pastaEstadoLog() {
 }
 
 void gravarNotificacao(const QString& pasta, const QDateTime& agora, const QString& msg,
-                       const QString& Nome) {
+                       const QString& nome) {
     if (!QDir().mkpath(pasta))
         return;
-    const QString prefixo = Nome.isEmpty() ? QStringLiteral("Notificacoes_") : Nome;
+    const QString prefixo = nome.isEmpty() ? QStringLiteral("Notificacoes_") : nome;
     const QString caminho = QDir(pasta).filePath(
         prefixo + agora.toString(QStringLiteral("yyMMdd")) + QStringLiteral(".txt"));
     QString texto;

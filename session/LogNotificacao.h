@@ -27,6 +27,6 @@ QString pastaEstadoLog();
 // A folder that cannot be created writes nothing; every other failure throws
 // ErroEntradaSaida.
 void gravarNotificacao(const QString& pasta, const QDateTime& agora, const QString& msg,
-                       const QString& Nome);
+                       const QString& nome);
 
 } // namespace pe

@@ -457,10 +457,10 @@ private:
         const QVariant classfinal = etapa(sorteio_, calha, 20, 3);
         const QVariant classfinalB =
             sorteio_.chance(600) ? QVariant() : etapa(sorteio_, classfinal, 20, 0);
-        const QVariant final_ = etapa(sorteio_, classfinal, 15, 3);
-        const QVariant finalB = sorteio_.chance(600) ? QVariant() : etapa(sorteio_, final_, 15, 0);
+        const QVariant final = etapa(sorteio_, classfinal, 15, 3);
+        const QVariant finalB = sorteio_.chance(600) ? QVariant() : etapa(sorteio_, final, 15, 0);
         registro_.inserir({id, lote, empresa.codigo, data(abate), curral, calha, classfinal,
-                           classfinalB, final_, finalB});
+                           classfinalB, final, finalB});
 
         // Four quarters: front and hind of each half carcass, each weighed into deboning the
         // next day unless the quartering was reversed.

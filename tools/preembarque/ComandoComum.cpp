@@ -15,7 +15,7 @@ namespace pe::ferramenta {
 
 namespace {
 
-bool silencioso_ = false;
+bool modoSilencioso = false;
 
 const QString opcaoSilencio = QStringLiteral("quiet");
 
@@ -88,7 +88,7 @@ QString textoAjuda(const DescricaoComando& comando) {
 }
 
 bool silencioso() {
-    return silencioso_;
+    return modoSilencioso;
 }
 
 bool lerOpcoes(QCommandLineParser& parser, const DescricaoComando& comando,
@@ -99,7 +99,7 @@ bool lerOpcoes(QCommandLineParser& parser, const DescricaoComando& comando,
         semSubcomando.removeAt(1);
     if (!parser.parse(semSubcomando))
         throw ErroUso(parser.errorText());
-    silencioso_ = parser.isSet(opcaoSilencio);
+    modoSilencioso = parser.isSet(opcaoSilencio);
     if (parser.isSet(QStringLiteral("help"))) {
         std::fputs(qUtf8Printable(textoAjuda(comando)), stdout);
         return false;
