@@ -47,19 +47,19 @@ ConjuntoDados tresCampos() {
 class TstGlobalForm7 : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<JanelaCampos> janela;
+    std::unique_ptr<JanelaCampos> janela_;
 
 private Q_SLOTS:
     void init() {
-        janela = std::make_unique<JanelaCampos>();
-        janela->show();
-        janela->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        janela_ = std::make_unique<JanelaCampos>();
+        janela_->show();
+        janela_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
     }
-    void cleanup() { janela.reset(); }
+    void cleanup() { janela_.reset(); }
 
     void aparencia() {
-        JanelaCampos& j = *janela;
+        JanelaCampos& j = *janela_;
         QCOMPARE(j.windowTitle(), QStringLiteral("<Inserir um Título>"));
         QCOMPARE(j.size(), QSize(615, 335));
         QCOMPARE(j.minimumSize(), j.maximumSize());
@@ -88,27 +88,27 @@ private Q_SLOTS:
         QFETCH(int, de);
         QFETCH(int, para);
         // The grid takes no part here: out of the tab chain.
-        janela->grade->setFocusPolicy(Qt::NoFocus);
-        QLineEdit* origem = janela->campos[size_t(de)];
+        janela_->grade->setFocusPolicy(Qt::NoFocus);
+        QLineEdit* origem = janela_->campos[size_t(de)];
         origem->setFocus();
         origem->setText(QStringLiteral("x"));
         QSignalSpy enter(origem, &QLineEdit::returnPressed);
         QTest::keyClick(origem, Qt::Key_Return);
-        QVERIFY(janela->campos[size_t(para)]->hasFocus());
+        QVERIFY(janela_->campos[size_t(para)]->hasFocus());
         QCOMPARE(origem->text(), QStringLiteral("x"));
         QCOMPARE(enter.count(), 0);
     }
 
     void outrasTeclasPassam() {
-        QLineEdit* campo = janela->campos[0];
+        QLineEdit* campo = janela_->campos[0];
         campo->setFocus();
         QTest::keyClicks(campo, QStringLiteral("ab"));
         QCOMPARE(campo->text(), QStringLiteral("ab"));
         QTest::keyClick(campo, Qt::Key_Escape);
-        QVERIFY(janela->isVisible());
+        QVERIFY(janela_->isVisible());
         QVERIFY(campo->hasFocus());
         QTest::keyClick(campo, Qt::Key_Tab);
-        QVERIFY(janela->campos[1]->hasFocus());
+        QVERIFY(janela_->campos[1]->hasFocus());
     }
 
     void enterNaGrade_data() {
@@ -121,13 +121,13 @@ private Q_SLOTS:
     void enterNaGrade() {
         QFETCH(int, coluna);
         QFETCH(int, esperada);
-        QTableView* grade = janela->grade;
+        QTableView* grade = janela_->grade;
         grade->setFocus();
-        grade->setCurrentIndex(janela->modelo.index(1, coluna));
+        grade->setCurrentIndex(janela_->modelo.index(1, coluna));
         QSignalSpy ativado(grade, &QTableView::activated);
         QTest::keyClick(grade, Qt::Key_Return);
         QVERIFY(grade->hasFocus());
-        QCOMPARE(grade->currentIndex(), janela->modelo.index(1, esperada));
+        QCOMPARE(grade->currentIndex(), janela_->modelo.index(1, esperada));
         // The grid received the Enter too.
         QCOMPARE(ativado.count(), 1);
     }
@@ -154,19 +154,19 @@ private Q_SLOTS:
         QFETCH(QStringList, chaves);
         QFETCH(QList<int>, flags);
         ConjuntoDados dados = tresCampos();
-        janela->SetFlagKey(dados, chaves);
+        janela_->SetFlagKey(dados, chaves);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(int(dados.campos()[size_t(i)].ProviderFlags), flags[i]);
     }
 
     void setFlagField() {
         ConjuntoDados dados = tresCampos();
-        janela->SetFlagField(dados, {}, pfHidden);
+        janela_->SetFlagField(dados, {}, pfHidden);
         QCOMPARE(int(dados.campos()[0].ProviderFlags), pfInUpdate | pfInWhere);
 
         QString mensagem;
         try {
-            janela->SetFlagField(dados, {"A", "X", "B"}, FlagsProvedor(pfHidden));
+            janela_->SetFlagField(dados, {"A", "X", "B"}, FlagsProvedor(pfHidden));
         } catch (const Erro& erro) {
             mensagem = erro.mensagem();
         }

@@ -29,27 +29,27 @@ void digitar(QWidget* alvo, const QString& tecla) {
 class TstNumEdit : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QWidget> janela;
-    TNumEdit* edit = nullptr;
-    QLineEdit* outro = nullptr;
+    std::unique_ptr<QWidget> janela_;
+    TNumEdit* edit_ = nullptr;
+    QLineEdit* outro_ = nullptr;
 
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
 
     void init() {
-        janela = std::make_unique<QWidget>();
-        auto* layout = new QVBoxLayout(janela.get());
-        edit = new TNumEdit(janela.get());
-        outro = new QLineEdit(janela.get());
-        layout->addWidget(edit);
-        layout->addWidget(outro);
-        janela->show();
-        janela->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
-        outro->setFocus();
+        janela_ = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(janela_.get());
+        edit_ = new TNumEdit(janela_.get());
+        outro_ = new QLineEdit(janela_.get());
+        layout->addWidget(edit_);
+        layout->addWidget(outro_);
+        janela_->show();
+        janela_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
+        outro_->setFocus();
     }
 
-    void cleanup() { janela.reset(); }
+    void cleanup() { janela_.reset(); }
 
     void caractereDigitado_data() {
         QTest::addColumn<int>("decimais");
@@ -121,20 +121,20 @@ private Q_SLOTS:
         QFETCH(int, cursor);
         QFETCH(bool, bipe);
 
-        edit->setDecimals(decimais);
-        edit->setFocus();
-        QVERIFY(edit->hasFocus());
-        edit->setText(texto);
+        edit_->setDecimals(decimais);
+        edit_->setFocus();
+        QVERIFY(edit_->hasFocus());
+        edit_->setText(texto);
         if (selecao > 0)
-            edit->setSelection(inicio, selecao);
+            edit_->setSelection(inicio, selecao);
         else
-            edit->setCursorPosition(inicio);
-        QSignalSpy bipes(edit, &TNumEdit::bipe);
+            edit_->setCursorPosition(inicio);
+        QSignalSpy bipes(edit_, &TNumEdit::bipe);
 
-        digitar(edit, tecla);
+        digitar(edit_, tecla);
 
-        QCOMPARE(edit->text(), esperado);
-        QCOMPARE(edit->cursorPosition(), cursor);
+        QCOMPARE(edit_->text(), esperado);
+        QCOMPARE(edit_->cursorPosition(), cursor);
         QCOMPARE(bipes.count() > 0, bipe);
     }
 
@@ -154,39 +154,39 @@ private Q_SLOTS:
     void leituraDoValor() {
         QFETCH(QString, texto);
         QFETCH(double, valor);
-        edit->setText(texto);
-        QCOMPARE(edit->Value(), valor);
+        edit_->setText(texto);
+        QCOMPARE(edit_->Value(), valor);
     }
 
     void formatos() {
-        edit->setDecimals(2);
-        edit->setValue(1234.5);
-        QCOMPARE(edit->formatoExibicao(edit->Value()), QStringLiteral("1.234,50"));
-        edit->setShowSeparator(false);
-        QCOMPARE(edit->formatoExibicao(edit->Value()), QStringLiteral("1234,50"));
-        edit->setValue(-0.0);
-        QCOMPARE(edit->text(), QStringLiteral("0,00"));
+        edit_->setDecimals(2);
+        edit_->setValue(1234.5);
+        QCOMPARE(edit_->formatoExibicao(edit_->Value()), QStringLiteral("1.234,50"));
+        edit_->setShowSeparator(false);
+        QCOMPARE(edit_->formatoExibicao(edit_->Value()), QStringLiteral("1234,50"));
+        edit_->setValue(-0.0);
+        QCOMPARE(edit_->text(), QStringLiteral("0,00"));
 
-        edit->setText(QStringLiteral("1.234,5"));
-        QSignalSpy entradas(edit, &TNumEdit::OnEnter);
-        QTest::keyClick(outro, Qt::Key_Backtab, Qt::ShiftModifier);
-        QVERIFY(edit->hasFocus());
-        QCOMPARE(edit->text(), QStringLiteral("1234,50"));
-        QCOMPARE(edit->selectedText(), edit->text());
+        edit_->setText(QStringLiteral("1.234,5"));
+        QSignalSpy entradas(edit_, &TNumEdit::OnEnter);
+        QTest::keyClick(outro_, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(edit_->hasFocus());
+        QCOMPARE(edit_->text(), QStringLiteral("1234,50"));
+        QCOMPARE(edit_->selectedText(), edit_->text());
         QCOMPARE(entradas.count(), 1);
     }
 
     // Painted while unfocused: the grouped display text, not the edit text.
     void pinturaSemFoco() {
-        edit->setDecimals(2);
-        edit->setAlignmentHorizontal(Qt::AlignLeft);
-        edit->setText(QStringLiteral("1234,5"));
-        const QImage agrupado = edit->grab().toImage();
-        edit->setShowSeparator(false);
-        const QImage simples = edit->grab().toImage();
+        edit_->setDecimals(2);
+        edit_->setAlignmentHorizontal(Qt::AlignLeft);
+        edit_->setText(QStringLiteral("1234,5"));
+        const QImage agrupado = edit_->grab().toImage();
+        edit_->setShowSeparator(false);
+        const QImage simples = edit_->grab().toImage();
         QVERIFY(agrupado != simples);
-        edit->setText(QStringLiteral("1.234,50"));
-        QCOMPARE(edit->grab().toImage(), simples);
+        edit_->setText(QStringLiteral("1.234,50"));
+        QCOMPARE(edit_->grab().toImage(), simples);
     }
 
     void faixa_data() {
@@ -208,46 +208,47 @@ private Q_SLOTS:
         QFETCH(QString, texto);
         QFETCH(bool, comManipulador);
         QFETCH(bool, retido);
-        edit->setMinValue(minimo);
-        edit->setMaxValue(maximo);
+        edit_->setMinValue(minimo);
+        edit_->setMaxValue(maximo);
         int foraDaFaixa = 0;
         if (comManipulador)
-            edit->OnOutOfRange = [&](QObject* s) {
-                QCOMPARE(s, edit);
+            edit_->OnOutOfRange = [&](QObject* s) {
+                QCOMPARE(s, edit_);
                 ++foraDaFaixa;
             };
-        edit->setFocus();
-        edit->setText(texto);
-        QSignalSpy bipes(edit, &TNumEdit::bipe);
-        QSignalSpy saidas(edit, &TNumEdit::OnExit);
+        edit_->setFocus();
+        edit_->setText(texto);
+        QSignalSpy bipes(edit_, &TNumEdit::bipe);
+        QSignalSpy saidas(edit_, &TNumEdit::OnExit);
 
-        QTest::keyClick(edit, Qt::Key_Tab);
+        QTest::keyClick(edit_, Qt::Key_Tab);
 
-        QCOMPARE(edit->hasFocus(), retido);
+        QCOMPARE(edit_->hasFocus(), retido);
         QCOMPARE(saidas.count(), retido ? 0 : 1);
         QCOMPARE(foraDaFaixa, retido && comManipulador ? 1 : 0);
         QCOMPARE(bipes.count(), retido && !comManipulador ? 1 : 0);
         if (retido)
-            QCOMPARE(edit->selectedText(), edit->text());
+            QCOMPARE(edit_->selectedText(), edit_->text());
     }
 
     void caixaCheia() {
-        edit->setFixedWidth(40);
-        edit->setFocus();
-        QTest::keyClicks(edit, QStringLiteral("1234567890"));
-        const int cabem = int(edit->text().size());
+        edit_->setFixedWidth(40);
+        edit_->setFocus();
+        QTest::keyClicks(edit_, QStringLiteral("1234567890"));
+        const int cabem = int(edit_->text().size());
         QVERIFY(cabem > 0 && cabem < 10);
-        QVERIFY(edit->fontMetrics().horizontalAdvance(edit->text()) <= edit->width());
-        QCOMPARE(edit->text(), QStringLiteral("1234567890").left(cabem));
+        QVERIFY(edit_->fontMetrics().horizontalAdvance(edit_->text()) <= edit_->width());
+        QCOMPARE(edit_->text(), QStringLiteral("1234567890").left(cabem));
     }
 
     void cliqueSeleciona() {
-        edit->setText(QStringLiteral("123,45"));
-        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
-        QVERIFY(edit->hasFocus());
-        QCOMPARE(edit->selectedText(), QStringLiteral("123,45"));
-        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
-        QVERIFY(!edit->hasSelectedText());
+        edit_->setText(QStringLiteral("123,45"));
+        QTest::mouseClick(edit_, Qt::LeftButton, {}, edit_->rect().center());
+        QVERIFY(edit_->hasFocus());
+        QCOMPARE(edit_->selectedText(), QStringLiteral("123,45"));
+        QTest::mouseClick(edit_, Qt::LeftButton, {},
+                          QPoint(edit_->width() - 4, edit_->height() / 2));
+        QVERIFY(!edit_->hasSelectedText());
     }
 };
 

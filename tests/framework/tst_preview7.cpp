@@ -74,39 +74,39 @@ QToolButton* botao(const QWidget& janela, const char* nome) {
 class TstPreview7 : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<RelatorioDeTeste> dados;
-    std::unique_ptr<TCF_Preview7> previa;
-    std::unique_ptr<QSignalSpy> producoes;
+    std::unique_ptr<RelatorioDeTeste> dados_;
+    std::unique_ptr<TCF_Preview7> previa_;
+    std::unique_ptr<QSignalSpy> producoes_;
 
-    QScrollBar* vertical() { return ppViewer1(*previa)->verticalScrollBar(); }
+    QScrollBar* vertical() { return ppViewer1(*previa_)->verticalScrollBar(); }
 
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
 
     // Shown as Execute shows it, without the nested loop.
     void init() {
-        dados = std::make_unique<RelatorioDeTeste>();
-        producoes = std::make_unique<QSignalSpy>(&dados->relatorio, &Relatorio::paginasGeradas);
-        previa = std::make_unique<TCF_Preview7>();
-        ppViewer1(*previa)->definirRelatorio(&dados->relatorio);
-        previa->showMaximized();
-        previa->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(previa.get()));
-        QTRY_VERIFY(NumEdit1(*previa)->hasFocus());
-        QCOMPARE(producoes->count(), 1);
-        QCOMPARE(ppViewer1(*previa)->totalPaginas(), 4);
+        dados_ = std::make_unique<RelatorioDeTeste>();
+        producoes_ = std::make_unique<QSignalSpy>(&dados_->relatorio, &Relatorio::paginasGeradas);
+        previa_ = std::make_unique<TCF_Preview7>();
+        ppViewer1(*previa_)->definirRelatorio(&dados_->relatorio);
+        previa_->showMaximized();
+        previa_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(previa_.get()));
+        QTRY_VERIFY(NumEdit1(*previa_)->hasFocus());
+        QCOMPARE(producoes_->count(), 1);
+        QCOMPARE(ppViewer1(*previa_)->totalPaginas(), 4);
         QVERIFY(vertical()->maximum() > 0);
     }
     void cleanup() {
-        previa.reset();
-        producoes.reset();
-        dados.reset();
+        previa_.reset();
+        producoes_.reset();
+        dados_.reset();
     }
 
     void aberturaPorExecute() {
         cleanup(); // this one runs through Execute's own modal loop
-        dados = std::make_unique<RelatorioDeTeste>();
-        QSignalSpy geradas(&dados->relatorio, &Relatorio::paginasGeradas);
+        dados_ = std::make_unique<RelatorioDeTeste>();
+        QSignalSpy geradas(&dados_->relatorio, &Relatorio::paginasGeradas);
         TCF_Preview7 janela;
         QStringList vistos;
         QTimer::singleShot(0, &janela, [&] {
@@ -121,7 +121,7 @@ private Q_SLOTS:
             vistos << QString::number(NumEdit1(janela)->hasFocus());
             QTest::keyClick(NumEdit1(janela), Qt::Key_Escape);
         });
-        janela.Execute(dados->relatorio);
+        janela.Execute(dados_->relatorio);
         QCOMPARE(vistos, (QStringList{"Visualização - Lista de Teste", "1", "Largura da Página",
                                       "Página 1 de 4", "1", "1", "1"}));
         QVERIFY(!janela.isVisible());
@@ -164,10 +164,10 @@ private Q_SLOTS:
         QFETCH(int, pagina);
         QFETCH(QString, posicao);
         for (qsizetype i = 0; i < teclas.size(); ++i)
-            QTest::keyClick(NumEdit1(*previa), Qt::Key(teclas[i]),
+            QTest::keyClick(NumEdit1(*previa_), Qt::Key(teclas[i]),
                             Qt::KeyboardModifiers(modificadores[i]));
-        QCOMPARE(ppViewer1(*previa)->paginaAtual(), pagina);
-        QCOMPARE(NumEdit1(*previa)->Value(), double(pagina));
+        QCOMPARE(ppViewer1(*previa_)->paginaAtual(), pagina);
+        QCOMPARE(NumEdit1(*previa_)->Value(), double(pagina));
         const int valor = vertical()->value();
         if (posicao == QLatin1String("topo"))
             QCOMPARE(valor, 0);
@@ -175,75 +175,75 @@ private Q_SLOTS:
             QCOMPARE(valor, vertical()->maximum());
         else
             QVERIFY(valor > 0 && valor < vertical()->maximum());
-        QCOMPARE(producoes->count(), 1);
+        QCOMPARE(producoes_->count(), 1);
     }
 
     void paginaDigitada() {
-        QSignalSpy bipes(NumEdit1(*previa), &TNumEdit::bipe);
-        QTest::keyClick(NumEdit1(*previa), '3');
-        QTest::keyClick(NumEdit1(*previa), Qt::Key_Return);
-        QCOMPARE(ppViewer1(*previa)->paginaAtual(), 3);
+        QSignalSpy bipes(NumEdit1(*previa_), &TNumEdit::bipe);
+        QTest::keyClick(NumEdit1(*previa_), '3');
+        QTest::keyClick(NumEdit1(*previa_), Qt::Key_Return);
+        QCOMPARE(ppViewer1(*previa_)->paginaAtual(), 3);
         QCOMPARE(bipes.count(), 1); // the Enter character itself is refused
 
         // Two digits fit in the box; the viewer takes a page past the end as the last one.
-        NumEdit1(*previa)->selectAll();
-        QTest::keyClicks(NumEdit1(*previa), QStringLiteral("30"));
-        QTest::keyClick(NumEdit1(*previa), Qt::Key_Return);
-        QCOMPARE(ppViewer1(*previa)->paginaAtual(), 4);
+        NumEdit1(*previa_)->selectAll();
+        QTest::keyClicks(NumEdit1(*previa_), QStringLiteral("30"));
+        QTest::keyClick(NumEdit1(*previa_), Qt::Key_Return);
+        QCOMPARE(ppViewer1(*previa_)->paginaAtual(), 4);
 
-        NumEdit1(*previa)->selectAll();
-        QTest::keyClick(NumEdit1(*previa), '2');
-        QTest::keyClick(NumEdit1(*previa), Qt::Key_Tab);
-        QVERIFY(AdrockComboBox1(*previa)->hasFocus());
-        QCOMPARE(ppViewer1(*previa)->paginaAtual(), 2);
+        NumEdit1(*previa_)->selectAll();
+        QTest::keyClick(NumEdit1(*previa_), '2');
+        QTest::keyClick(NumEdit1(*previa_), Qt::Key_Tab);
+        QVERIFY(AdrockComboBox1(*previa_)->hasFocus());
+        QCOMPARE(ppViewer1(*previa_)->paginaAtual(), 2);
 
         // Coming back selects the whole number, so typing replaces it.
-        QTest::keyClick(AdrockComboBox1(*previa), Qt::Key_G, Qt::ControlModifier);
-        QCOMPARE(NumEdit1(*previa)->selectedText(), QStringLiteral("2"));
-        QCOMPARE(producoes->count(), 1);
+        QTest::keyClick(AdrockComboBox1(*previa_), Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(NumEdit1(*previa_)->selectedText(), QStringLiteral("2"));
+        QCOMPARE(producoes_->count(), 1);
     }
 
     void zoom() {
-        TppViewer* viewer = ppViewer1(*previa);
-        QTest::keyClick(NumEdit1(*previa), Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(AdrockComboBox1(*previa), 'T');
-        QCOMPARE(AdrockComboBox1(*previa)->currentText(), QStringLiteral("Tamanho Normal"));
+        TppViewer* viewer = ppViewer1(*previa_);
+        QTest::keyClick(NumEdit1(*previa_), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(AdrockComboBox1(*previa_), 'T');
+        QCOMPARE(AdrockComboBox1(*previa_)->currentText(), QStringLiteral("Tamanho Normal"));
         QCOMPARE(viewer->zoom(), TppViewer::Zoom::Percentual);
         QCOMPARE(viewer->percentualZoom(), 100);
-        QVERIFY(NumEdit1(*previa)->hasFocus());
+        QVERIFY(NumEdit1(*previa_)->hasFocus());
         const QSize normal = viewer->imagemPaginaAtual().size();
 
-        QTest::keyClick(NumEdit1(*previa), Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(AdrockComboBox1(*previa), Qt::Key_End);
+        QTest::keyClick(NumEdit1(*previa_), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(AdrockComboBox1(*previa_), Qt::Key_End);
         QCOMPARE(viewer->percentualZoom(), 150);
-        QTest::keyClick(NumEdit1(*previa), Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(AdrockComboBox1(*previa), Qt::Key_Up);
-        QCOMPARE(AdrockComboBox1(*previa)->currentText(), QStringLiteral("100%"));
+        QTest::keyClick(NumEdit1(*previa_), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(AdrockComboBox1(*previa_), Qt::Key_Up);
+        QCOMPARE(AdrockComboBox1(*previa_)->currentText(), QStringLiteral("100%"));
         QCOMPARE(viewer->percentualZoom(), 100);
         QCOMPARE(viewer->imagemPaginaAtual().size(), normal);
 
-        QTest::keyClick(NumEdit1(*previa), Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(AdrockComboBox1(*previa), Qt::Key_Home);
-        QCOMPARE(AdrockComboBox1(*previa)->currentText(), QStringLiteral("Largura da Página"));
+        QTest::keyClick(NumEdit1(*previa_), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(AdrockComboBox1(*previa_), Qt::Key_Home);
+        QCOMPARE(AdrockComboBox1(*previa_)->currentText(), QStringLiteral("Largura da Página"));
         QCOMPARE(viewer->zoom(), TppViewer::Zoom::LarguraPagina);
-        QVERIFY(NumEdit1(*previa)->hasFocus());
-        QCOMPARE(producoes->count(), 1);
+        QVERIFY(NumEdit1(*previa_)->hasFocus());
+        QCOMPARE(producoes_->count(), 1);
     }
 
     // The menu's short-cut wins over the page box; a cancelled dialog prints nothing.
     void ctrlPImprime() {
         QString dialogo;
-        QTimer::singleShot(50, previa.get(), [&] {
+        QTimer::singleShot(50, previa_.get(), [&] {
             if (auto* caixa = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
                 dialogo = caixa->metaObject()->className();
                 caixa->reject();
             }
         });
-        QTest::keyClick(NumEdit1(*previa), Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(NumEdit1(*previa_), Qt::Key_P, Qt::ControlModifier);
         QVERIFY(!dialogo.isEmpty());
-        QVERIFY(previa->isVisible());
-        QCOMPARE(NumEdit1(*previa)->text(), QStringLiteral("1"));
-        QCOMPARE(producoes->count(), 1);
+        QVERIFY(previa_->isVisible());
+        QCOMPARE(NumEdit1(*previa_)->text(), QStringLiteral("1"));
+        QCOMPARE(producoes_->count(), 1);
     }
 
     // A report that fails is tried again on the next entry into the page box.
@@ -251,25 +251,25 @@ private Q_SLOTS:
         cleanup();
         QStringList erros;
         definirReceptorErro([&erros](const QString& m) { erros << m; });
-        dados = std::make_unique<RelatorioDeTeste>();
+        dados_ = std::make_unique<RelatorioDeTeste>();
         int tentativas = 0;
-        dados->relatorio.definicao().corpo.detalhe.antesImprimir = [&tentativas] {
+        dados_->relatorio.definicao().corpo.detalhe.antesImprimir = [&tentativas] {
             if (tentativas++ == 0)
                 throw Erro(QStringLiteral("consulta falhou"));
         };
-        previa = std::make_unique<TCF_Preview7>();
-        ppViewer1(*previa)->definirRelatorio(&dados->relatorio);
-        previa->show();
-        previa->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(previa.get()));
+        previa_ = std::make_unique<TCF_Preview7>();
+        ppViewer1(*previa_)->definirRelatorio(&dados_->relatorio);
+        previa_->show();
+        previa_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(previa_.get()));
         QTRY_COMPARE(erros, QStringList{QStringLiteral("consulta falhou")});
-        QVERIFY(!previa->executado());
-        QCOMPARE(ppViewer1(*previa)->totalPaginas(), 0);
+        QVERIFY(!previa_->executado());
+        QCOMPARE(ppViewer1(*previa_)->totalPaginas(), 0);
 
-        QTest::keyClick(NumEdit1(*previa), Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(AdrockComboBox1(*previa), Qt::Key_G, Qt::ControlModifier);
-        QVERIFY(previa->executado());
-        QCOMPARE(ppViewer1(*previa)->totalPaginas(), 4);
+        QTest::keyClick(NumEdit1(*previa_), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(AdrockComboBox1(*previa_), Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(previa_->executado());
+        QCOMPARE(ppViewer1(*previa_)->totalPaginas(), 4);
         QCOMPARE(erros.size(), 1);
         restaurarReceptorErro();
     }
@@ -277,7 +277,7 @@ private Q_SLOTS:
     // The context menu's two dividers look exactly like the divider Qt draws for a menu of its
     // own: no caption beside the line.
     void separadoresDoMenu() {
-        QMenu* menu = teste::controle<QMenu>(*previa, "PopupMenu1");
+        QMenu* menu = teste::controle<QMenu>(*previa_, "PopupMenu1");
         QMenu referencia;
         referencia.setFont(menu->font());
         for (QAction* acao : menu->actions())
@@ -307,7 +307,7 @@ private Q_SLOTS:
 
     // Every zoom choice shows whole in the closed list.
     void itensDoZoomInteiros() {
-        QComboBox* lista = AdrockComboBox1(*previa);
+        QComboBox* lista = AdrockComboBox1(*previa_);
         for (int i = 0; i < lista->count(); ++i) {
             lista->setCurrentIndex(i);
             QStyleOptionComboBox opcao;
@@ -320,9 +320,9 @@ private Q_SLOTS:
                      qPrintable(lista->currentText()));
         }
         // The group around the list still holds it.
-        const QFrame* grupo = teste::controle<QFrame>(*previa, "Panel3");
+        const QFrame* grupo = teste::controle<QFrame>(*previa_, "Panel3");
         QVERIFY(grupo->contentsRect().contains(lista->geometry()));
-        QVERIFY(teste::controle<QFrame>(*previa, "Panel4")->rect().contains(grupo->geometry()));
+        QVERIFY(teste::controle<QFrame>(*previa_, "Panel4")->rect().contains(grupo->geometry()));
     }
 
     // The wheel over the page: Ctrl+wheel zooms in and out; at a page's end the wheel goes on to
@@ -349,7 +349,7 @@ private Q_SLOTS:
         QFETCH(QString, antes);
         QFETCH(int, pagina);
         QFETCH(QString, posicao);
-        TppViewer* viewer = ppViewer1(*previa);
+        TppViewer* viewer = ppViewer1(*previa_);
         vertical()->setValue(antes == u"topo" ? 0 : vertical()->maximum());
         const double escala = viewer->pixelsPorMm();
         QWidget* area = viewer->viewport();
@@ -361,7 +361,7 @@ private Q_SLOTS:
             QApplication::sendEvent(area, &roda);
         }
         QCOMPARE(viewer->paginaAtual(), pagina);
-        QCOMPARE(NumEdit1(*previa)->Value(), double(pagina));
+        QCOMPARE(NumEdit1(*previa_)->Value(), double(pagina));
         if (ctrl) {
             QCOMPARE(viewer->zoom(), TppViewer::Zoom::Percentual);
             QVERIFY2(viewer->pixelsPorMm() < escala, qPrintable(QString::number(escala)));
@@ -378,8 +378,8 @@ private Q_SLOTS:
 
     // Ctrl+wheel up zooms in; the zoom list names the new percentage when it holds it.
     void ctrlRodaAmplia() {
-        TppViewer* viewer = ppViewer1(*previa);
-        AdrockComboBox1(*previa)->setCurrentText(QStringLiteral("100%"));
+        TppViewer* viewer = ppViewer1(*previa_);
+        AdrockComboBox1(*previa_)->setCurrentText(QStringLiteral("100%"));
         viewer->definirPercentualZoom(100);
         QWidget* area = viewer->viewport();
         const QPoint meio = area->rect().center();
@@ -387,7 +387,7 @@ private Q_SLOTS:
                          Qt::ControlModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(area, &roda);
         QVERIFY(viewer->percentualZoom() > 100);
-        QCOMPARE(AdrockComboBox1(*previa)->currentText(),
+        QCOMPARE(AdrockComboBox1(*previa_)->currentText(),
                  QStringLiteral("%1%").arg(viewer->percentualZoom()));
     }
 
@@ -395,28 +395,29 @@ private Q_SLOTS:
     void botoesConformeAPagina() {
         const auto estado = [this] {
             QString s;
-            for (QToolButton* b : {botao(*previa, "SpeedButton3"), botao(*previa, "SpeedButton4"),
-                                   botao(*previa, "SpeedButton5"), botao(*previa, "SpeedButton6")})
+            for (QToolButton* b :
+                 {botao(*previa_, "SpeedButton3"), botao(*previa_, "SpeedButton4"),
+                  botao(*previa_, "SpeedButton5"), botao(*previa_, "SpeedButton6")})
                 s += b->isEnabled() ? u'1' : u'0';
             return s;
         };
         QCOMPARE(estado(), QStringLiteral("0011"));
-        QTest::mouseClick(botao(*previa, "SpeedButton5"), Qt::LeftButton);
+        QTest::mouseClick(botao(*previa_, "SpeedButton5"), Qt::LeftButton);
         QCOMPARE(estado(), QStringLiteral("1111"));
-        QTest::mouseClick(botao(*previa, "SpeedButton6"), Qt::LeftButton);
+        QTest::mouseClick(botao(*previa_, "SpeedButton6"), Qt::LeftButton);
         QCOMPARE(estado(), QStringLiteral("1100"));
-        QTest::keyClick(NumEdit1(*previa), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(NumEdit1(*previa_), Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(estado(), QStringLiteral("0011"));
     }
 
     void botoesDeNavegacao() {
-        QTest::mouseClick(botao(*previa, "SpeedButton6"), Qt::LeftButton);
-        QCOMPARE(NumEdit1(*previa)->Value(), 4.0);
-        QTest::mouseClick(botao(*previa, "SpeedButton4"), Qt::LeftButton);
-        QCOMPARE(L_Status(*previa)->text(), QStringLiteral("Página 3 de 4"));
-        QTest::mouseClick(botao(*previa, "SpeedButton3"), Qt::LeftButton);
-        QTest::mouseClick(botao(*previa, "SpeedButton5"), Qt::LeftButton);
-        QCOMPARE(ppViewer1(*previa)->paginaAtual(), 2);
+        QTest::mouseClick(botao(*previa_, "SpeedButton6"), Qt::LeftButton);
+        QCOMPARE(NumEdit1(*previa_)->Value(), 4.0);
+        QTest::mouseClick(botao(*previa_, "SpeedButton4"), Qt::LeftButton);
+        QCOMPARE(L_Status(*previa_)->text(), QStringLiteral("Página 3 de 4"));
+        QTest::mouseClick(botao(*previa_, "SpeedButton3"), Qt::LeftButton);
+        QTest::mouseClick(botao(*previa_, "SpeedButton5"), Qt::LeftButton);
+        QCOMPARE(ppViewer1(*previa_)->paginaAtual(), 2);
     }
 };
 

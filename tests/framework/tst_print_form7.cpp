@@ -58,37 +58,37 @@ QToolButton* botao(const QWidget& janela, const char* nome) {
 class TstPrintForm7 : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<JanelaRelatorio> janela;
-    QStringList erros;
+    std::unique_ptr<JanelaRelatorio> janela_;
+    QStringList erros_;
 
 private Q_SLOTS:
     void init() {
-        erros.clear();
-        definirReceptorErro([this](const QString& m) { erros << m; });
-        janela = criarJanela<JanelaRelatorio>();
-        janela->show();
-        janela->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        erros_.clear();
+        definirReceptorErro([this](const QString& m) { erros_ << m; });
+        janela_ = criarJanela<JanelaRelatorio>();
+        janela_->show();
+        janela_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
     }
     void cleanup() {
-        janela.reset();
+        janela_.reset();
         restaurarReceptorErro();
     }
 
     void barraDeFerramentas() {
-        QCOMPARE(janela->windowTitle(), QStringLiteral("Relatorio"));
-        QCOMPARE(janela->size(), QSize(481, 199));
-        QVERIFY(!(janela->windowFlags() & Qt::WindowMinimizeButtonHint));
-        QVERIFY(!(janela->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(janela_->windowTitle(), QStringLiteral("Relatorio"));
+        QCOMPARE(janela_->size(), QSize(481, 199));
+        QVERIFY(!(janela_->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(janela_->windowFlags() & Qt::WindowMaximizeButtonHint));
         const struct {
             QToolButton* botao;
             int esquerda;
             const char* legenda;
             const char* dica;
         } botoes[] = {
-            {botao(*janela, "B_Visualiza"), 5, "&Visualiza", "Exibir o relatório em vídeo"},
-            {botao(*janela, "B_Imprime"), 70, "&Imprime", "Imprimir o relatório"},
-            {botao(*janela, "B_Sair"), 143, "&Sair", "Fechar a janela"},
+            {botao(*janela_, "B_Visualiza"), 5, "&Visualiza", "Exibir o relatório em vídeo"},
+            {botao(*janela_, "B_Imprime"), 70, "&Imprime", "Imprimir o relatório"},
+            {botao(*janela_, "B_Sair"), 143, "&Sair", "Fechar a janela"},
         };
         for (const auto& b : botoes) {
             QCOMPARE(b.botao->geometry().topLeft().x(), b.esquerda);
@@ -98,104 +98,104 @@ private Q_SLOTS:
             QVERIFY(b.botao->font().bold());
             QCOMPARE(b.botao->palette().color(QPalette::ButtonText), QColor(0, 0, 128));
         }
-        QCOMPARE(teste::controle<QWidget>(*janela, "Template_Separator2")->geometry().x(), 135);
+        QCOMPARE(teste::controle<QWidget>(*janela_, "Template_Separator2")->geometry().x(), 135);
     }
 
     void aceleradorChamaManipulador() {
-        janela->editor->setFocus();
-        QTest::keyClick(janela->editor, Qt::Key_V, Qt::AltModifier);
-        QTRY_COMPARE(janela->concluidos, 1);
-        QCOMPARE(janela->remetentes.at(0), botao(*janela, "B_Visualiza"));
+        janela_->editor->setFocus();
+        QTest::keyClick(janela_->editor, Qt::Key_V, Qt::AltModifier);
+        QTRY_COMPARE(janela_->concluidos, 1);
+        QCOMPARE(janela_->remetentes.at(0), botao(*janela_, "B_Visualiza"));
     }
 
     void segundoCliqueIgnorado() {
-        janela->durante = [this] {
-            QTest::mouseClick(botao(*janela, "B_Visualiza"), Qt::LeftButton);
-            QTest::mouseClick(botao(*janela, "B_Imprime"), Qt::LeftButton);
+        janela_->durante = [this] {
+            QTest::mouseClick(botao(*janela_, "B_Visualiza"), Qt::LeftButton);
+            QTest::mouseClick(botao(*janela_, "B_Imprime"), Qt::LeftButton);
         };
-        QTest::mouseClick(botao(*janela, "B_Imprime"), Qt::LeftButton);
-        QCOMPARE(janela->concluidos, 1);
-        QCOMPARE(janela->remetentes.size(), size_t(1));
-        QCOMPARE(janela->remetentes.at(0), botao(*janela, "B_Imprime"));
-        QVERIFY(erros.isEmpty());
+        QTest::mouseClick(botao(*janela_, "B_Imprime"), Qt::LeftButton);
+        QCOMPARE(janela_->concluidos, 1);
+        QCOMPARE(janela_->remetentes.size(), size_t(1));
+        QCOMPARE(janela_->remetentes.at(0), botao(*janela_, "B_Imprime"));
+        QVERIFY(erros_.isEmpty());
     }
 
     void falhaLiberaOsBotoes() {
-        janela->durante = [] { throw Erro(QStringLiteral("falhou")); };
-        QTest::mouseClick(botao(*janela, "B_Visualiza"), Qt::LeftButton);
-        QCOMPARE(erros, QStringList{QStringLiteral("falhou")});
-        janela->durante = nullptr;
-        QTest::mouseClick(botao(*janela, "B_Imprime"), Qt::LeftButton);
-        QTest::mouseClick(botao(*janela, "B_Visualiza"), Qt::LeftButton);
-        QCOMPARE(janela->concluidos, 2);
-        QVERIFY(janela->isVisible());
+        janela_->durante = [] { throw Erro(QStringLiteral("falhou")); };
+        QTest::mouseClick(botao(*janela_, "B_Visualiza"), Qt::LeftButton);
+        QCOMPARE(erros_, QStringList{QStringLiteral("falhou")});
+        janela_->durante = nullptr;
+        QTest::mouseClick(botao(*janela_, "B_Imprime"), Qt::LeftButton);
+        QTest::mouseClick(botao(*janela_, "B_Visualiza"), Qt::LeftButton);
+        QCOMPARE(janela_->concluidos, 2);
+        QVERIFY(janela_->isVisible());
     }
 
     void itemDeMenuPassaOBotao() {
-        teste::controle<QAction>(*janela, "Visualiza1")->trigger();
-        teste::controle<QAction>(*janela, "Imprime1")->trigger();
-        QCOMPARE(janela->remetentes.size(), size_t(2));
-        QCOMPARE(janela->remetentes.at(0), botao(*janela, "B_Visualiza"));
-        QCOMPARE(janela->remetentes.at(1), botao(*janela, "B_Imprime"));
+        teste::controle<QAction>(*janela_, "Visualiza1")->trigger();
+        teste::controle<QAction>(*janela_, "Imprime1")->trigger();
+        QCOMPARE(janela_->remetentes.size(), size_t(2));
+        QCOMPARE(janela_->remetentes.at(0), botao(*janela_, "B_Visualiza"));
+        QCOMPARE(janela_->remetentes.at(1), botao(*janela_, "B_Imprime"));
     }
 
     void editorConfirmadoAntes() {
-        janela->editor->setFocus();
-        QTest::keyClicks(janela->editor, QStringLiteral("42"));
-        QVERIFY(janela->valorConfirmado.isEmpty());
-        QTest::mouseClick(botao(*janela, "B_Visualiza"), Qt::LeftButton);
-        QCOMPARE(janela->valoresLidos, QStringList{QStringLiteral("42")});
+        janela_->editor->setFocus();
+        QTest::keyClicks(janela_->editor, QStringLiteral("42"));
+        QVERIFY(janela_->valorConfirmado.isEmpty());
+        QTest::mouseClick(botao(*janela_, "B_Visualiza"), Qt::LeftButton);
+        QCOMPARE(janela_->valoresLidos, QStringList{QStringLiteral("42")});
     }
 
     void menuDesligado() {
-        janela->editor->setFocus();
-        QTest::keyClick(janela->editor, Qt::Key_I, Qt::ControlModifier);
-        QTest::keyClick(janela->editor, Qt::Key_P, Qt::ControlModifier);
-        QTest::keyClick(janela->editor, Qt::Key_F4, Qt::ControlModifier);
+        janela_->editor->setFocus();
+        QTest::keyClick(janela_->editor, Qt::Key_I, Qt::ControlModifier);
+        QTest::keyClick(janela_->editor, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(janela_->editor, Qt::Key_F4, Qt::ControlModifier);
         QTest::qWait(200);
-        QCOMPARE(janela->concluidos, 0);
-        QVERIFY(janela->isVisible());
-        QTest::mouseClick(janela.get(), Qt::RightButton, {}, QPoint(300, 150));
+        QCOMPARE(janela_->concluidos, 0);
+        QVERIFY(janela_->isVisible());
+        QTest::mouseClick(janela_.get(), Qt::RightButton, {}, QPoint(300, 150));
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
     }
 
     void sairFecha() {
-        QTest::mouseClick(botao(*janela, "B_Sair"), Qt::LeftButton);
-        QVERIFY(!janela->isVisible());
+        QTest::mouseClick(botao(*janela_, "B_Sair"), Qt::LeftButton);
+        QVERIFY(!janela_->isVisible());
     }
 
     // The preview lives for one showing and is released afterwards.
     void previewModal() {
         relatorio::Relatorio vazio;
         QPointer<TCF_Preview7> vista;
-        QTimer::singleShot(0, janela.get(), [&] {
+        QTimer::singleShot(0, janela_.get(), [&] {
             vista = teste::janelaAberta<TCF_Preview7>("CF_Preview7");
             QVERIFY(vista);
             QVERIFY(QTest::qWaitForWindowActive(vista));
             QTest::keyClick(teste::controle<TNumEdit>(*vista, "NumEdit1"), Qt::Key_Escape);
         });
-        janela->Preview(botao(*janela, "B_Visualiza"), vazio);
+        janela_->Preview(botao(*janela_, "B_Visualiza"), vazio);
         QVERIFY(vista);
         QVERIFY(!vista->isVisible());
         QTRY_VERIFY(!vista);
-        QVERIFY(erros.isEmpty());
+        QVERIFY(erros_.isEmpty());
     }
 
     // Built when first asked for, then kept: the page-range option on.
     void configuraMostraODialogo() {
-        QVERIFY(!janela->findChild<QPrintDialog*>());
+        QVERIFY(!janela_->findChild<QPrintDialog*>());
         bool visto = false;
-        QTimer::singleShot(50, janela.get(), [&] {
+        QTimer::singleShot(50, janela_.get(), [&] {
             auto* dialogo = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
             visto = dialogo && dialogo->objectName() == QLatin1String("PrintDialog1");
             if (dialogo)
                 dialogo->reject();
         });
-        janela->B_ConfiguraClick(nullptr);
+        janela_->B_ConfiguraClick(nullptr);
         QVERIFY(visto);
-        auto* PrintDialog1 = teste::controle<QPrintDialog>(*janela, "PrintDialog1");
+        auto* PrintDialog1 = teste::controle<QPrintDialog>(*janela_, "PrintDialog1");
         QVERIFY(PrintDialog1->testOption(QAbstractPrintDialog::PrintPageRange));
-        QVERIFY(janela->isVisible());
+        QVERIFY(janela_->isVisible());
     }
 
     void baseSemManipulador() {
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QTest::mouseClick(botao(*base, "B_Visualiza"), Qt::LeftButton);
         teste::controle<QAction>(*base, "Imprime1")->trigger();
         QVERIFY(base->isVisible());
-        QVERIFY(erros.isEmpty());
+        QVERIFY(erros_.isEmpty());
     }
 };
 

@@ -53,10 +53,10 @@ int linhasDeTexto(const QImage& imagem, const QRect& faixa) {
 class TstJornadaPesquisa : public QObject {
     Q_OBJECT
 
-    QString tela;
+    QString tela_;
 
 private Q_SLOTS:
-    void initTestCase() { PREPARAR_TELA_JORNADA(tela); }
+    void initTestCase() { PREPARAR_TELA_JORNADA(tela_); }
 
     void buscarMoverEscolher_data() {
         QTest::addColumn<bool>("gerenciador");
@@ -66,7 +66,7 @@ private Q_SLOTS:
     void buscarMoverEscolher() {
         QFETCH(bool, gerenciador);
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QStringLiteral("DISPLAY"), tela);
+        ambiente.insert(QStringLiteral("DISPLAY"), tela_);
 
         QProcess openbox;
         EncerrarAoSair encerrarOpenbox(openbox);
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(demo.waitForStarted());
         EncerrarAoSair encerrarDemo(demo);
 
-        TelaX x(tela, demo.processId());
+        TelaX x(tela_, demo.processId());
 #define CONFERIR(condicao, etapa) CONFERIR_NA_TELA(x, "jornada_pesquisa", condicao, etapa)
 
         const QString dialogo = x.janela(tituloPesquisa);

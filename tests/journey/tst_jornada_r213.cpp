@@ -29,7 +29,7 @@ const QString tituloPrevia = QStringLiteral("Visualização - Relatório Control
 class TstJornadaR213 : public QObject {
     Q_OBJECT
 
-    QString tela;
+    QString tela_;
 
     // The preview's page area: below its tool bar, above its status line.
     static QRect areaDaPagina(const QImage& previa) {
@@ -52,7 +52,7 @@ class TstJornadaR213 : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { PREPARAR_TELA_JORNADA(tela); }
+    void initTestCase() { PREPARAR_TELA_JORNADA(tela_); }
 
     void visualizarPaginarAmpliarFechar() {
         teste::BancoTeste banco(Dialeto::Sqlite);
@@ -65,7 +65,7 @@ private Q_SLOTS:
 
         QProcess hospedeiro;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QStringLiteral("DISPLAY"), tela);
+        ambiente.insert(QStringLiteral("DISPLAY"), tela_);
         ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         ambiente.insert(QStringLiteral("PREEMBARQUE_ROLE_PASSWORD"), banco.senhaPapel());
         ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
@@ -77,7 +77,7 @@ private Q_SLOTS:
         QVERIFY(hospedeiro.waitForStarted());
         EncerrarAoSair encerrar(hospedeiro);
 
-        TelaX x(tela, hospedeiro.processId());
+        TelaX x(tela_, hospedeiro.processId());
 #define CONFERIR(condicao, etapa) CONFERIR_NA_TELA(x, "jornada_r213", condicao, etapa)
 
         const QString r213 = x.janela(tituloR213);

@@ -42,39 +42,39 @@ void quandoAtivo(QDialog* dialogo, std::function<void()> passos) {
 class TstPesquisaDemo : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<teste::BancoTeste> banco;
-    std::unique_ptr<teste::SessaoTeste> sessao;
-    std::unique_ptr<pesquisademo::JanelaPesquisaDemo> janela;
+    std::unique_ptr<teste::BancoTeste> banco_;
+    std::unique_ptr<teste::SessaoTeste> sessao_;
+    std::unique_ptr<pesquisademo::JanelaPesquisaDemo> janela_;
 
-    QLabel* resultado() { return janela->findChild<QLabel*>(QStringLiteral("resultado")); }
+    QLabel* resultado() { return janela_->findChild<QLabel*>(QStringLiteral("resultado")); }
 
 private Q_SLOTS:
     void initTestCase() {
-        banco = std::make_unique<teste::BancoTeste>(Dialeto::Sqlite);
-        banco->executar(QStringLiteral(
+        banco_ = std::make_unique<teste::BancoTeste>(Dialeto::Sqlite);
+        banco_->executar(QStringLiteral(
             "INSERT INTO norva_ven.produto (sequencial_produto, codigo_produto, descricao, "
             "especie_volume) VALUES (101, 'P001', 'PICANHA', 'CX'), (102, 'P002', 'ALCATRA', "
             "'CX'), (103, 'P003', 'COSTELA', 'PC')"));
-        banco->executar(QStringLiteral(
+        banco_->executar(QStringLiteral(
             "INSERT INTO norva_fis.empresa (codigo_empresa, razao_social) VALUES "
             "(1, 'FRIGORIFICO UM'), (2, 'FRIGORIFICO DOIS'), (3, 'FRIGORIFICO TRES')"));
-        banco->concederEmpresa(1);
-        banco->concederEmpresa(3);
-        sessao = std::make_unique<teste::SessaoTeste>(*banco);
-        sessao->abrir(QStringLiteral("1"));
-        QVERIFY(sessao->conexao().aberta());
+        banco_->concederEmpresa(1);
+        banco_->concederEmpresa(3);
+        sessao_ = std::make_unique<teste::SessaoTeste>(*banco_);
+        sessao_->abrir(QStringLiteral("1"));
+        QVERIFY(sessao_->conexao().aberta());
     }
     void cleanupTestCase() {
-        sessao.reset();
-        banco.reset();
+        sessao_.reset();
+        banco_.reset();
     }
     void init() {
-        janela = std::make_unique<pesquisademo::JanelaPesquisaDemo>(sessao->conexao());
-        janela->show();
-        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        janela_ = std::make_unique<pesquisademo::JanelaPesquisaDemo>(sessao_->conexao());
+        janela_->show();
+        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
     }
     void cleanup() {
-        janela.reset();
+        janela_.reset();
         QCOMPARE(F_PesquisaGlobal7(), nullptr);
     }
 
@@ -101,7 +101,7 @@ private Q_SLOTS:
             if (F_PesquisaGlobal7()->isVisible())
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
-        QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("pesquisaSimples")),
+        QTest::mouseClick(janela_->findChild<QPushButton*>(QStringLiteral("pesquisaSimples")),
                           Qt::LeftButton);
         QVERIFY(executou);
         QVERIFY(!F_PesquisaGlobal7()->isVisible());
@@ -124,7 +124,7 @@ private Q_SLOTS:
                 F_PesquisaGlobal7Report()->findChild<QToolButton*>(QStringLiteral("B_OK")),
                 Qt::LeftButton);
         });
-        QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("pesquisaMultipla")),
+        QTest::mouseClick(janela_->findChild<QPushButton*>(QStringLiteral("pesquisaMultipla")),
                           Qt::LeftButton);
         QCOMPARE(codigos, QStringList({"1", "3"}));
         QVERIFY(!F_PesquisaGlobal7Report()->isVisible());

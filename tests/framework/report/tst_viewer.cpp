@@ -15,37 +15,37 @@ using namespace exemplo;
 class TstViewer : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Simples> dados;
-    std::unique_ptr<Relatorio> relatorio;
-    std::unique_ptr<TppViewer> viewer;
+    std::unique_ptr<Simples> dados_;
+    std::unique_ptr<Relatorio> relatorio_;
+    std::unique_ptr<TppViewer> viewer_;
 
 private Q_SLOTS:
     void init() {
-        dados = std::make_unique<Simples>(linhasMestre({{QStringLiteral("A"), 25}}));
-        relatorio = std::make_unique<Relatorio>();
-        relatorio->definicao() = std::move(dados->def);
-        viewer = std::make_unique<TppViewer>();
-        viewer->resize(600, 400);
-        viewer->show();
-        QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
-        viewer->definirRelatorio(relatorio.get());
+        dados_ = std::make_unique<Simples>(linhasMestre({{QStringLiteral("A"), 25}}));
+        relatorio_ = std::make_unique<Relatorio>();
+        relatorio_->definicao() = std::move(dados_->def);
+        viewer_ = std::make_unique<TppViewer>();
+        viewer_->resize(600, 400);
+        viewer_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(viewer_.get()));
+        viewer_->definirRelatorio(relatorio_.get());
     }
     void cleanup() {
-        viewer.reset();
-        relatorio.reset();
+        viewer_.reset();
+        relatorio_.reset();
     }
 
     void produzSoQuandoPedido() {
-        QCOMPARE(viewer->paginaAtual(), 0);
-        QVERIFY(!relatorio->paginas());
-        QSignalSpy pagina(viewer.get(), &TppViewer::paginaMudou);
-        QSignalSpy status(viewer.get(), &TppViewer::statusMudou);
-        relatorio->exibir();
-        QCOMPARE(viewer->totalPaginas(), 3);
-        QCOMPARE(viewer->paginaAtual(), 1);
+        QCOMPARE(viewer_->paginaAtual(), 0);
+        QVERIFY(!relatorio_->paginas());
+        QSignalSpy pagina(viewer_.get(), &TppViewer::paginaMudou);
+        QSignalSpy status(viewer_.get(), &TppViewer::statusMudou);
+        relatorio_->exibir();
+        QCOMPARE(viewer_->totalPaginas(), 3);
+        QCOMPARE(viewer_->paginaAtual(), 1);
         QCOMPARE(pagina.size(), 1);
         QVERIFY(status.size() >= 1);
-        QCOMPARE(viewer->status(), QStringLiteral("Página 1 de 3"));
+        QCOMPARE(viewer_->status(), QStringLiteral("Página 1 de 3"));
     }
 
     void navegacao_data() {
@@ -63,57 +63,57 @@ private Q_SLOTS:
     void navegacao() {
         QFETCH(QStringList, comandos);
         QFETCH(int, pagina);
-        relatorio->exibir();
-        QSignalSpy mudou(viewer.get(), &TppViewer::paginaMudou);
+        relatorio_->exibir();
+        QSignalSpy mudou(viewer_.get(), &TppViewer::paginaMudou);
         for (const QString& c : comandos)
             if (c == u"N")
-                viewer->proximaPagina();
+                viewer_->proximaPagina();
             else if (c == u"P")
-                viewer->paginaAnterior();
+                viewer_->paginaAnterior();
             else if (c == u"F")
-                viewer->primeiraPagina();
+                viewer_->primeiraPagina();
             else if (c == u"L")
-                viewer->ultimaPagina();
+                viewer_->ultimaPagina();
             else
-                viewer->irParaPagina(c.mid(1).toInt());
-        QCOMPARE(viewer->paginaAtual(), pagina);
+                viewer_->irParaPagina(c.mid(1).toInt());
+        QCOMPARE(viewer_->paginaAtual(), pagina);
         QCOMPARE(mudou.size(), comandos.size());
-        QCOMPARE(viewer->status(), QStringLiteral("Página %1 de 3").arg(pagina));
+        QCOMPARE(viewer_->status(), QStringLiteral("Página %1 de 3").arg(pagina));
     }
 
     void zoom() {
-        relatorio->exibir();
-        const QSize area = viewer->viewport()->size();
-        QCOMPARE(viewer->zoom(), TppViewer::Zoom::LarguraPagina);
-        QImage imagem = viewer->imagemPaginaAtual();
+        relatorio_->exibir();
+        const QSize area = viewer_->viewport()->size();
+        QCOMPARE(viewer_->zoom(), TppViewer::Zoom::LarguraPagina);
+        QImage imagem = viewer_->imagemPaginaAtual();
         QVERIFY(qAbs(imagem.width() - (area.width() - 60)) <= 1);
-        QVERIFY(viewer->verticalScrollBar()->maximum() > 0);
-        QVERIFY(qAbs(viewer->verticalScrollBar()->maximum() -
-                     (imagem.height() + 60 - viewer->verticalScrollBar()->pageStep())) <= 1);
-        QCOMPARE(viewer->imagemPaginaAtual().cacheKey(), imagem.cacheKey());
+        QVERIFY(viewer_->verticalScrollBar()->maximum() > 0);
+        QVERIFY(qAbs(viewer_->verticalScrollBar()->maximum() -
+                     (imagem.height() + 60 - viewer_->verticalScrollBar()->pageStep())) <= 1);
+        QCOMPARE(viewer_->imagemPaginaAtual().cacheKey(), imagem.cacheKey());
 
-        viewer->definirZoom(TppViewer::Zoom::PaginaInteira);
-        imagem = viewer->imagemPaginaAtual();
+        viewer_->definirZoom(TppViewer::Zoom::PaginaInteira);
+        imagem = viewer_->imagemPaginaAtual();
         QVERIFY(qAbs(imagem.height() - (area.height() - 60)) <= 1);
         QVERIFY(imagem.width() <= area.width() - 60);
-        QCOMPARE(viewer->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(viewer_->verticalScrollBar()->maximum(), 0);
 
-        viewer->definirPercentualZoom(50);
-        QCOMPARE(viewer->zoom(), TppViewer::Zoom::Percentual);
-        imagem = viewer->imagemPaginaAtual();
-        QVERIFY(qAbs(imagem.width() - 105 / 25.4 * viewer->logicalDpiX() / 2) <= 1);
-        viewer->definirPercentualZoom(150);
-        QVERIFY(qAbs(viewer->imagemPaginaAtual().width() - imagem.width() * 3) <= 3);
-        QVERIFY(viewer->horizontalScrollBar()->maximum() > 0 ||
+        viewer_->definirPercentualZoom(50);
+        QCOMPARE(viewer_->zoom(), TppViewer::Zoom::Percentual);
+        imagem = viewer_->imagemPaginaAtual();
+        QVERIFY(qAbs(imagem.width() - 105 / 25.4 * viewer_->logicalDpiX() / 2) <= 1);
+        viewer_->definirPercentualZoom(150);
+        QVERIFY(qAbs(viewer_->imagemPaginaAtual().width() - imagem.width() * 3) <= 3);
+        QVERIFY(viewer_->horizontalScrollBar()->maximum() > 0 ||
                 imagem.width() * 3 + 60 <= area.width());
     }
 
     void paginaNovaComecaNoTopo() {
-        relatorio->exibir();
-        viewer->verticalScrollBar()->setValue(viewer->verticalScrollBar()->maximum());
-        QVERIFY(viewer->verticalScrollBar()->value() > 0);
-        viewer->proximaPagina();
-        QCOMPARE(viewer->verticalScrollBar()->value(), 0);
+        relatorio_->exibir();
+        viewer_->verticalScrollBar()->setValue(viewer_->verticalScrollBar()->maximum());
+        QVERIFY(viewer_->verticalScrollBar()->value() > 0);
+        viewer_->proximaPagina();
+        QCOMPARE(viewer_->verticalScrollBar()->value(), 0);
     }
 
     // What the window system shows, read back without asking the widget to paint again (grab()
@@ -128,35 +128,35 @@ private Q_SLOTS:
         Simples simples(linhas);
         Relatorio proprio;
         proprio.definicao() = std::move(simples.def);
-        viewer->definirRelatorio(&proprio);
+        viewer_->definirRelatorio(&proprio);
         const auto centroVisivel = [this] {
             QCoreApplication::processEvents();
-            const QImage tela = viewer->screen()
-                                    ->grabWindow(viewer->winId())
+            const QImage tela = viewer_->screen()
+                                    ->grabWindow(viewer_->winId())
                                     .toImage()
                                     .convertToFormat(QImage::Format_RGB32);
             return tela
-                .pixelColor(viewer->viewport()->geometry().center().x(),
-                            viewer->viewport()->y() + 45)
+                .pixelColor(viewer_->viewport()->geometry().center().x(),
+                            viewer_->viewport()->y() + 45)
                 .rgb();
         };
-        QTRY_COMPARE(centroVisivel(), viewer->palette().color(QPalette::Dark).rgb());
+        QTRY_COMPARE(centroVisivel(), viewer_->palette().color(QPalette::Dark).rgb());
         proprio.exibir();
-        QCOMPARE(viewer->paginaAtual(), 1);
+        QCOMPARE(viewer_->paginaAtual(), 1);
         QTRY_COMPARE(centroVisivel(), QColor(Qt::white).rgb());
     }
 
     void desenhaAPaginaNaAreaCinza() {
-        relatorio->exibir();
-        const QImage tela = viewer->viewport()->grab().toImage();
-        const QColor fundo = viewer->palette().color(QPalette::Dark);
+        relatorio_->exibir();
+        const QImage tela = viewer_->viewport()->grab().toImage();
+        const QColor fundo = viewer_->palette().color(QPalette::Dark);
         QCOMPARE(tela.pixelColor(5, 5).rgb(), fundo.rgb());
         // Page width: the paper starts 30 pixels in, white in its margin.
         QCOMPARE(tela.pixelColor(29, 40).rgb(), fundo.rgb());
         QCOMPARE(tela.pixelColor(31, 40).rgb(), QColor(Qt::white).rgb());
         QCOMPARE(tela.pixelColor(tela.width() / 2, 31).rgb(), QColor(Qt::white).rgb());
         // The title is drawn, centred near the top: some dark pixel on its line.
-        const int linhaTitulo = 30 + qRound((10 + 2.5) * viewer->pixelsPorMm());
+        const int linhaTitulo = 30 + qRound((10 + 2.5) * viewer_->pixelsPorMm());
         bool escuro = false;
         for (int x = 31; x < tela.width() - 31 && !escuro; ++x)
             escuro = tela.pixelColor(x, linhaTitulo).lightness() < 128;

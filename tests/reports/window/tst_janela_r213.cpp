@@ -121,57 +121,57 @@ struct Controles {
 class TstJanelaR213 : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Modulo> modulo;
-    std::unique_ptr<TF_RControlePreEmbarqueV3> janela;
-    std::optional<Controles> form;
-    QStringList erros;
+    std::unique_ptr<Modulo> modulo_;
+    std::unique_ptr<TF_RControlePreEmbarqueV3> janela_;
+    std::optional<Controles> form_;
+    QStringList erros_;
 
 private Q_SLOTS:
     // One database for the class: creating one (with its login) is slow, and no case here
     // writes to it besides the server clock offset, which each case sets for itself.
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        modulo = std::make_unique<Modulo>();
+        modulo_ = std::make_unique<Modulo>();
     }
-    void cleanupTestCase() { modulo.reset(); }
+    void cleanupTestCase() { modulo_.reset(); }
 
     void init() {
-        erros.clear();
-        definirReceptorErro([this](const QString& m) { erros << m; });
-        modulo->banco.deslocarRelogio(0);
-        janela = criarJanela<TF_RControlePreEmbarqueV3>(modulo->sessao.conexao());
-        form.emplace(*janela);
-        janela->show();
-        janela->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        erros_.clear();
+        definirReceptorErro([this](const QString& m) { erros_ << m; });
+        modulo_->banco.deslocarRelogio(0);
+        janela_ = criarJanela<TF_RControlePreEmbarqueV3>(modulo_->sessao.conexao());
+        form_.emplace(*janela_);
+        janela_->show();
+        janela_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela_.get()));
     }
     void cleanup() {
-        form.reset();
-        janela.reset();
-        qDeleteAll(modulo->janelas());
+        form_.reset();
+        janela_.reset();
+        qDeleteAll(modulo_->janelas());
         restaurarReceptorErro();
     }
 
     void estadoAoMostrar() {
-        QCOMPARE(janela->windowTitle(), QStringLiteral("R213 - Relatório Controle Pré Embarque"));
-        QCOMPARE(janela->objectName(), QStringLiteral("F_RControlePreEmbarqueV3"));
+        QCOMPARE(janela_->windowTitle(), QStringLiteral("R213 - Relatório Controle Pré Embarque"));
+        QCOMPARE(janela_->objectName(), QStringLiteral("F_RControlePreEmbarqueV3"));
         QCOMPARE(TCF_Print_Form7().objectName(), QStringLiteral("CF_Print_Form7"));
-        QCOMPARE(janela->width(), 508);
-        QCOMPARE(form->DBLookupComboBoxEmpresa->currentData().toDouble(), 1.0);
-        QCOMPARE(form->DBLookupComboBoxEmpresa->currentText(),
+        QCOMPARE(janela_->width(), 508);
+        QCOMPARE(form_->DBLookupComboBoxEmpresa->currentData().toDouble(), 1.0);
+        QCOMPARE(form_->DBLookupComboBoxEmpresa->currentText(),
                  QStringLiteral("( 01) FRIGORIFICO TESTE"));
-        QCOMPARE(form->cxDateEditData->date(), QDate::currentDate());
-        QCOMPARE(form->DBLookupComboBox1->currentIndex(), -1);
-        QCOMPARE(form->DBLookupComboBox1->count(), 3);
-        QCOMPARE(form->EditPedido->text(), QStringLiteral("0"));
-        QVERIFY(form->lbPedido->isVisible());
-        QCOMPARE(form->lbPedido->text(), QStringLiteral("<Todos>"));
-        QVERIFY(erros.isEmpty());
+        QCOMPARE(form_->cxDateEditData->date(), QDate::currentDate());
+        QCOMPARE(form_->DBLookupComboBox1->currentIndex(), -1);
+        QCOMPARE(form_->DBLookupComboBox1->count(), 3);
+        QCOMPARE(form_->EditPedido->text(), QStringLiteral("0"));
+        QVERIFY(form_->lbPedido->isVisible());
+        QCOMPARE(form_->lbPedido->text(), QStringLiteral("<Todos>"));
+        QVERIFY(erros_.isEmpty());
 
         // Tab order, walked with Enter.
-        form->DBLookupComboBoxEmpresa->setFocus();
-        const QList<QWidget*> ordem{form->cxDateEditData, form->DBLookupComboBox1, form->EditPedido,
-                                    form->DBLookupComboBoxEmpresa};
+        form_->DBLookupComboBoxEmpresa->setFocus();
+        const QList<QWidget*> ordem{form_->cxDateEditData, form_->DBLookupComboBox1,
+                                    form_->EditPedido, form_->DBLookupComboBoxEmpresa};
         for (QWidget* proximo : ordem) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QCOMPARE(QApplication::focusWidget(), proximo);
@@ -194,32 +194,32 @@ private Q_SLOTS:
         QFETCH(int, apagar);
         QFETCH(bool, todos);
         QFETCH(double, valor);
-        QLineEdit* edit = form->EditPedido;
+        QLineEdit* edit = form_->EditPedido;
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, digitado);
         for (int i = 0; i < apagar; ++i)
             QTest::keyClick(edit, Qt::Key_Backspace);
-        QCOMPARE(form->lbPedido->isVisible(), todos);
-        QCOMPARE(janela->valorPedido(), valor);
+        QCOMPARE(form_->lbPedido->isVisible(), todos);
+        QCOMPARE(janela_->valorPedido(), valor);
         QTest::keyClick(edit, Qt::Key_Tab);
         QVERIFY(!edit->text().isEmpty());
     }
 
     void visualizarSemEComDestino() {
-        QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
-        QCOMPARE(erros, QStringList{QStringLiteral("Informe o destino de abate.")});
+        QTest::mouseClick(form_->B_Visualiza, Qt::LeftButton);
+        QCOMPARE(erros_, QStringList{QStringLiteral("Informe o destino de abate.")});
         QVERIFY(!previaAberta());
-        QVERIFY(janela->isVisible());
+        QVERIFY(janela_->isVisible());
 
-        form->DBLookupComboBox1->setFocus();
-        QTest::keyClick(form->DBLookupComboBox1, 'U');
-        QCOMPARE(form->DBLookupComboBox1->currentData().toDouble(), 10.0);
-        form->cxDateEditData->setDate(QDate(2026, 12, 12));
+        form_->DBLookupComboBox1->setFocus();
+        QTest::keyClick(form_->DBLookupComboBox1, 'U');
+        QCOMPARE(form_->DBLookupComboBox1->currentData().toDouble(), 10.0);
+        form_->cxDateEditData->setDate(QDate(2026, 12, 12));
 
         int paginas = -1;
-        QTimer::singleShot(0, janela.get(), [&] {
+        QTimer::singleShot(0, janela_.get(), [&] {
             TCF_Preview7* previa = previaAberta();
             QVERIFY(previa);
             QVERIFY(QTest::qWaitForWindowActive(previa));
@@ -227,22 +227,22 @@ private Q_SLOTS:
             paginas = teste::controle<relatorio::TppViewer>(*previa, "ppViewer1")->totalPaginas();
             QTest::keyClick(teste::controle<TNumEdit>(*previa, "NumEdit1"), Qt::Key_Escape);
         });
-        QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
-        QCOMPARE(erros.size(), 1);
+        QTest::mouseClick(form_->B_Visualiza, Qt::LeftButton);
+        QCOMPARE(erros_.size(), 1);
         QVERIFY(paginas >= 2); // one product group per page: picanha and acém
         QTRY_VERIFY(!previaAberta());
-        QVERIFY(janela->isVisible());
+        QVERIFY(janela_->isVisible());
     }
 
     // A run that finds nothing says so in the error box and opens neither the preview nor the
     // print dialog.
     void nenhumEmbarque() {
-        form->DBLookupComboBox1->setCurrentIndex(form->DBLookupComboBox1->findData(10.0));
-        form->cxDateEditData->setDate(QDate(2026, 12, 13));
+        form_->DBLookupComboBox1->setCurrentIndex(form_->DBLookupComboBox1->findData(10.0));
+        form_->cxDateEditData->setDate(QDate(2026, 12, 13));
         // Closes whatever opens, so a fault shows as a failure rather than a hang.
         QStringList abertos;
         QTimer vigia;
-        connect(&vigia, &QTimer::timeout, janela.get(), [&] {
+        connect(&vigia, &QTimer::timeout, janela_.get(), [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* caixa = qobject_cast<QPrintDialog*>(modal)) {
                 abertos << QStringLiteral("impressão");
@@ -255,11 +255,11 @@ private Q_SLOTS:
         vigia.start(100);
         const QString mensagem = QStringLiteral(
             "Nenhum embarque encontrado para a empresa 1, data 13/12/2026 e destino 10.");
-        for (QToolButton* botao : {form->B_Visualiza, form->B_Imprime}) {
-            erros.clear();
+        for (QToolButton* botao : {form_->B_Visualiza, form_->B_Imprime}) {
+            erros_.clear();
             QTest::mouseClick(botao, Qt::LeftButton);
-            QCOMPARE(erros, QStringList{mensagem});
-            QVERIFY(janela->isVisible());
+            QCOMPARE(erros_, QStringList{mensagem});
+            QVERIFY(janela_->isVisible());
         }
         QCOMPARE(abertos, QStringList());
     }
@@ -282,18 +282,18 @@ private Q_SLOTS:
         QFETCH(int, destino);
         QFETCH(QString, mensagem);
         QFETCH(QString, focado);
-        form->DBLookupComboBoxEmpresa->setCurrentIndex(
-            form->DBLookupComboBoxEmpresa->findData(double(empresa)));
-        form->DBLookupComboBox1->setCurrentIndex(
-            form->DBLookupComboBox1->findData(double(destino)));
-        for (QToolButton* botao : {form->B_Visualiza, form->B_Imprime}) {
-            erros.clear();
-            form->EditPedido->setFocus();
+        form_->DBLookupComboBoxEmpresa->setCurrentIndex(
+            form_->DBLookupComboBoxEmpresa->findData(double(empresa)));
+        form_->DBLookupComboBox1->setCurrentIndex(
+            form_->DBLookupComboBox1->findData(double(destino)));
+        for (QToolButton* botao : {form_->B_Visualiza, form_->B_Imprime}) {
+            erros_.clear();
+            form_->EditPedido->setFocus();
             QTest::mouseClick(botao, Qt::LeftButton);
-            QCOMPARE(erros, QStringList{mensagem});
+            QCOMPARE(erros_, QStringList{mensagem});
             QVERIFY(!previaAberta());
-            QVERIFY(janela->isVisible());
-            QVERIFY(form->B_Visualiza->isEnabled());
+            QVERIFY(janela_->isVisible());
+            QVERIFY(form_->B_Visualiza->isEnabled());
             QVERIFY(QApplication::focusWidget());
             QCOMPARE(QApplication::focusWidget()->objectName(), focado);
         }
@@ -323,13 +323,13 @@ private Q_SLOTS:
         QFETCH(QString, selecao);
         QFETCH(QString, digitado);
         QFETCH(QDate, data);
-        form->DBLookupComboBox1->setCurrentIndex(form->DBLookupComboBox1->findData(10.0));
-        QWidget* campo = form->cxDateEditData;
+        form_->DBLookupComboBox1->setCurrentIndex(form_->DBLookupComboBox1->findData(10.0));
+        QWidget* campo = form_->cxDateEditData;
         if (selecao == u"tab") {
-            form->DBLookupComboBoxEmpresa->setFocus();
-            QTest::keyClick(form->DBLookupComboBoxEmpresa, Qt::Key_Tab);
+            form_->DBLookupComboBoxEmpresa->setFocus();
+            QTest::keyClick(form_->DBLookupComboBoxEmpresa, Qt::Key_Tab);
         } else if (selecao == u"clique") {
-            form->DBLookupComboBoxEmpresa->setFocus();
+            form_->DBLookupComboBoxEmpresa->setFocus();
             QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(20, campo->height() / 2));
         } else {
             campo->setFocus();
@@ -337,10 +337,10 @@ private Q_SLOTS:
         }
         QTest::keyClicks(QApplication::focusWidget(), digitado);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), form->DBLookupComboBox1);
-        QCOMPARE(form->cxDateEditData->text(), data.toString(QStringLiteral("dd/MM/yyyy")));
-        QCOMPARE(janela->parametros().data, data);
-        QVERIFY(erros.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), form_->DBLookupComboBox1);
+        QCOMPARE(form_->cxDateEditData->text(), data.toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(janela_->parametros().data, data);
+        QVERIFY(erros_.isEmpty());
     }
 
     // A date that is not whole or does not exist stays as typed, and the run refuses it with a
@@ -356,48 +356,48 @@ private Q_SLOTS:
     }
     void dataInvalida() {
         QFETCH(QString, digitado);
-        form->DBLookupComboBox1->setCurrentIndex(form->DBLookupComboBox1->findData(10.0));
-        form->cxDateEditData->setFocus();
+        form_->DBLookupComboBox1->setCurrentIndex(form_->DBLookupComboBox1->findData(10.0));
+        form_->cxDateEditData->setFocus();
         QWidget* edicao = QApplication::focusWidget();
         QTest::keyClick(edicao, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edicao, Qt::Key_Delete);
         QTest::keyClicks(edicao, digitado);
         QTest::keyClick(edicao, Qt::Key_Tab);
-        const QString mostrado = form->cxDateEditData->text();
+        const QString mostrado = form_->cxDateEditData->text();
         QVERIFY2(mostrado != QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
                  qPrintable(mostrado));
-        for (QToolButton* botao : {form->B_Visualiza, form->B_Imprime}) {
-            erros.clear();
+        for (QToolButton* botao : {form_->B_Visualiza, form_->B_Imprime}) {
+            erros_.clear();
             QTest::mouseClick(botao, Qt::LeftButton);
-            QCOMPARE(erros.size(), 1);
-            QVERIFY2(erros.first().contains(QLatin1String("Data Faturamento")),
-                     qPrintable(erros.first()));
+            QCOMPARE(erros_.size(), 1);
+            QVERIFY2(erros_.first().contains(QLatin1String("Data Faturamento")),
+                     qPrintable(erros_.first()));
             QVERIFY(!previaAberta());
-            QCOMPARE(form->cxDateEditData->text(), mostrado);
-            QCOMPARE(QApplication::focusWidget(), form->cxDateEditData);
+            QCOMPARE(form_->cxDateEditData->text(), mostrado);
+            QCOMPARE(QApplication::focusWidget(), form_->cxDateEditData);
         }
     }
 
     // The window grows from its designed size on (maximised too): the lists widen with it,
     // keeping their margin on the right, and the other controls stay where they are.
     void cresce() {
-        const QSize projeto = janela->size();
-        const QRect pedido = form->EditPedido->geometry();
-        const int margem = janela->width() - form->DBLookupComboBox1->geometry().right();
-        janela->resize(projeto + QSize(300, 100));
-        QTRY_COMPARE(janela->size(), projeto + QSize(300, 100));
-        QCOMPARE(form->DBLookupComboBoxEmpresa->width(), 653);
-        QCOMPARE(janela->width() - form->DBLookupComboBox1->geometry().right(), margem);
-        QCOMPARE(form->EditPedido->geometry(), pedido);
-        QCOMPARE(janela->minimumSize(), projeto);
-        QVERIFY(janela->windowFlags() & Qt::WindowMaximizeButtonHint);
+        const QSize projeto = janela_->size();
+        const QRect pedido = form_->EditPedido->geometry();
+        const int margem = janela_->width() - form_->DBLookupComboBox1->geometry().right();
+        janela_->resize(projeto + QSize(300, 100));
+        QTRY_COMPARE(janela_->size(), projeto + QSize(300, 100));
+        QCOMPARE(form_->DBLookupComboBoxEmpresa->width(), 653);
+        QCOMPARE(janela_->width() - form_->DBLookupComboBox1->geometry().right(), margem);
+        QCOMPARE(form_->EditPedido->geometry(), pedido);
+        QCOMPARE(janela_->minimumSize(), projeto);
+        QVERIFY(janela_->windowFlags() & Qt::WindowMaximizeButtonHint);
     }
 
     // One stop per control: Tab walks the four controls and comes back to the first.
     void umaParadaPorControle() {
-        form->DBLookupComboBoxEmpresa->setFocus();
-        const QList<QWidget*> ordem{form->cxDateEditData, form->DBLookupComboBox1, form->EditPedido,
-                                    form->DBLookupComboBoxEmpresa};
+        form_->DBLookupComboBoxEmpresa->setFocus();
+        const QList<QWidget*> ordem{form_->cxDateEditData, form_->DBLookupComboBox1,
+                                    form_->EditPedido, form_->DBLookupComboBoxEmpresa};
         for (QWidget* proximo : ordem) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), proximo);
@@ -406,20 +406,20 @@ private Q_SLOTS:
 
     // Print goes through the print dialog, not the preview; cancelling leaves the window usable.
     void imprimir() {
-        form->DBLookupComboBox1->setCurrentIndex(form->DBLookupComboBox1->findData(10.0));
-        form->cxDateEditData->setDate(QDate(2026, 12, 12));
+        form_->DBLookupComboBox1->setCurrentIndex(form_->DBLookupComboBox1->findData(10.0));
+        form_->cxDateEditData->setDate(QDate(2026, 12, 12));
         bool dialogo = false;
-        QTimer::singleShot(50, janela.get(), [&] {
+        QTimer::singleShot(50, janela_.get(), [&] {
             if (auto* caixa = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
                 dialogo = true;
                 caixa->reject();
             }
         });
-        QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
+        QTest::mouseClick(form_->B_Imprime, Qt::LeftButton);
         QVERIFY(dialogo);
         QVERIFY(!previaAberta());
-        QVERIFY(erros.isEmpty());
-        QVERIFY(janela->isVisible());
+        QVERIFY(erros_.isEmpty());
+        QVERIFY(janela_->isVisible());
     }
 
     // Printing to a file from the print dialog: the dialog offers Report.pdf in the documents
@@ -462,10 +462,10 @@ private Q_SLOTS:
         const QString esperado =
             QDir(casa.filePath(pastaEsperada)).filePath(QStringLiteral("Report.pdf"));
 
-        form->DBLookupComboBox1->setCurrentIndex(form->DBLookupComboBox1->findData(10.0));
-        form->cxDateEditData->setDate(QDate(2026, 12, 12));
+        form_->DBLookupComboBox1->setCurrentIndex(form_->DBLookupComboBox1->findData(10.0));
+        form_->cxDateEditData->setDate(QDate(2026, 12, 12));
         QString oferecido;
-        QTimer::singleShot(50, janela.get(), [&] {
+        QTimer::singleShot(50, janela_.get(), [&] {
             auto* caixa = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
             QVERIFY(caixa);
             for (QLineEdit* campo : caixa->findChildren<QLineEdit*>())
@@ -476,24 +476,24 @@ private Q_SLOTS:
         // After the print, a box says where the file went.
         QString confirmacao;
         QTimer procura;
-        connect(&procura, &QTimer::timeout, janela.get(), [&] {
+        connect(&procura, &QTimer::timeout, janela_.get(), [&] {
             if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 confirmacao = caixa->text();
                 caixa->accept();
             }
         });
         procura.start(20);
-        QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
+        QTest::mouseClick(form_->B_Imprime, Qt::LeftButton);
         procura.stop();
-        QVERIFY(erros.isEmpty());
+        QVERIFY(erros_.isEmpty());
         QCOMPARE(oferecido, esperado);
         QVERIFY(QFileInfo::exists(esperado));
         QCOMPARE(confirmacao, QStringLiteral("Relatório gravado em ") + esperado);
 
         // The command line's PDF of the same choices; the issue time may differ by a minute.
         const QString linhaDeComando = casa.filePath(QStringLiteral("linha-de-comando.pdf"));
-        r213::DadosR213 dados(modulo->sessao.conexao());
-        r213::gerarPdfR213(dados, janela->parametros(), linhaDeComando);
+        r213::DadosR213 dados(modulo_->sessao.conexao());
+        r213::gerarPdfR213(dados, janela_->parametros(), linhaDeComando);
         const auto texto = [](const QString& pdf) {
             QProcess p;
             p.start(QStringLiteral("pdftotext"),
@@ -540,8 +540,8 @@ private Q_SLOTS:
     void relogio() {
         QFETCH(qint64, deslocamento);
         QFETCH(QStringList, esperado);
-        janela.reset();
-        modulo->banco.deslocarRelogio(deslocamento);
+        janela_.reset();
+        modulo_->banco.deslocarRelogio(deslocamento);
         QStringList vistos;
         // This test answers the modal windows itself, as a person at a screen would.
         definirTelaPresente(true);
@@ -549,15 +549,15 @@ private Q_SLOTS:
         abrirRControlePreEmbarqueV3(true);
         definirTelaPresente(std::nullopt);
         QCOMPARE(vistos, esperado);
-        QVERIFY(erros.isEmpty());
+        QVERIFY(erros_.isEmpty());
         // Destroyed before the call returned, in both cases.
-        QVERIFY(modulo->janelas().isEmpty());
+        QVERIFY(modulo_->janelas().isEmpty());
     }
 
     // The clock warning has no visible window to stand over: it opens in the screen's centre.
     void avisoDoRelogioNoCentro() {
-        janela.reset();
-        modulo->banco.deslocarRelogio(4 * 3600);
+        janela_.reset();
+        modulo_->banco.deslocarRelogio(4 * 3600);
         QPoint centro;
         quandoModal([&centro](QWidget* modal) {
             auto* caixa = qobject_cast<QMessageBox*>(modal);
@@ -581,7 +581,7 @@ private Q_SLOTS:
     // message, and no window is left behind. (A modal window shown anyway is closed by the
     // timer, so the fault fails the test instead of hanging it.)
     void modalSemTelaRecusado() {
-        janela.reset();
+        janela_.reset();
         QVERIFY(!haTela());
         auto vistas = std::make_shared<QStringList>();
         QTimer::singleShot(500, [vistas] {
@@ -600,19 +600,19 @@ private Q_SLOTS:
                      mensagem.contains(QStringLiteral("offscreen")),
                  qPrintable(mensagem));
         QCOMPARE(*vistas, QStringList());
-        QVERIFY(modulo->janelas().isEmpty());
+        QVERIFY(modulo_->janelas().isEmpty());
     }
 
     void duasJanelasSemModo() {
-        janela.reset();
-        modulo->banco.deslocarRelogio(86400);
+        janela_.reset();
+        modulo_->banco.deslocarRelogio(86400);
         abrirRControlePreEmbarqueV3(false);
         abrirRControlePreEmbarqueV3(false);
-        const auto abertas = modulo->janelas();
+        const auto abertas = modulo_->janelas();
         QCOMPARE(abertas.size(), 2);
         for (TF_RControlePreEmbarqueV3* aberta : abertas)
             QVERIFY(aberta->isVisible());
-        QVERIFY(erros.isEmpty());
+        QVERIFY(erros_.isEmpty());
         // The second one a step down and to the right, not exactly over the first.
         const QPoint passo = abertas.at(1)->pos() - abertas.at(0)->pos();
         QVERIFY2(passo.x() > 10 && passo.x() == passo.y(),
@@ -621,13 +621,13 @@ private Q_SLOTS:
 
     // A modeless window stays above the host's window that opened it.
     void semModoAcimaDoHospedeiro() {
-        janela.reset();
+        janela_.reset();
         QWidget hospedeiro;
         hospedeiro.show();
         hospedeiro.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&hospedeiro));
         abrirRControlePreEmbarqueV3(false);
-        const auto abertas = modulo->janelas();
+        const auto abertas = modulo_->janelas();
         QCOMPARE(abertas.size(), 1);
         QVERIFY(abertas.first()->windowHandle());
         QCOMPARE(abertas.first()->windowHandle()->transientParent(), hospedeiro.windowHandle());
@@ -652,7 +652,7 @@ private Q_SLOTS:
         QFETCH(QString, lista);
         QFETCH(QString, digitado);
         QFETCH(double, chave);
-        auto* caixa = janela->findChild<QComboBox*>(lista);
+        auto* caixa = janela_->findChild<QComboBox*>(lista);
         QVERIFY(caixa);
         caixa->setCurrentIndex(-1);
         caixa->setFocus();
@@ -662,16 +662,16 @@ private Q_SLOTS:
 
     // A current company the user may not use: the empty field says why.
     void empresaNaoPermitida() {
-        janela.reset();
+        janela_.reset();
         Global_Library()->SetEmpresa(2);
-        auto outra = criarJanela<TF_RControlePreEmbarqueV3>(modulo->sessao.conexao());
+        auto outra = criarJanela<TF_RControlePreEmbarqueV3>(modulo_->sessao.conexao());
         outra->show();
         Global_Library()->SetEmpresa(1);
         const auto* empresa = teste::controle<QComboBox>(*outra, "DBLookupComboBoxEmpresa");
         QCOMPARE(empresa->currentIndex(), -1);
         QCOMPARE(empresa->placeholderText(),
                  QStringLiteral("Empresa 2 desconhecida ou não permitida"));
-        QVERIFY(erros.isEmpty());
+        QVERIFY(erros_.isEmpty());
     }
 };
 
