@@ -54,7 +54,7 @@ void medir(const char* nome, QDialog& dialogo, QAbstractItemView* grade, QLineEd
            const std::function<void()>& abrir) {
     QElapsedTimer relogio;
     qint64 aberto = -1;
-    qint64 busca_ms = -1;
+    qint64 tempoBusca = -1;
     int linhasAposBusca = 0;
     struct Pintura : QObject {
         std::function<void()> aoPintar;
@@ -76,14 +76,15 @@ void medir(const char* nome, QDialog& dialogo, QAbstractItemView* grade, QLineEd
         QElapsedTimer b;
         b.start();
         teclar(Qt::Key_F3);
-        busca_ms = b.elapsed();
+        tempoBusca = b.elapsed();
         linhasAposBusca = grade->model()->rowCount();
     });
     relogio.start();
     abrir();
     grade->viewport()->removeEventFilter(&pintura);
     std::printf("%-28s open->first paint %6lld ms   search %6lld ms (%d rows)\n", nome,
-                static_cast<long long>(aberto), static_cast<long long>(busca_ms), linhasAposBusca);
+                static_cast<long long>(aberto), static_cast<long long>(tempoBusca),
+                linhasAposBusca);
 }
 
 } // namespace
