@@ -3,7 +3,7 @@
 set -euo pipefail
 
 pacotes=(
-    build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
+    build-essential cmake ninja-build pkg-config clang clang-format clang-tidy libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libqt6sql6-sqlite libgl-dev
     libsqlite3-dev sqlite3 libsodium-dev libpq-dev libcups2-dev
     postgresql-15 postgresql-client-15 pgbouncer

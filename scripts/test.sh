@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up and runs every test: a normal build, then the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then a bounded fuzz run of the login text parser, then the Debian
-# packages. PostgreSQL tests run on a throwaway cluster that this script starts and stops.
+# Sets up and runs every test: a normal build and its naming check, then the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then a bounded fuzz run of the login text parser,
+# then the Debian packages. PostgreSQL tests run on a throwaway cluster that this script starts and
+# stops.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 cd "$raiz"
@@ -22,7 +23,11 @@ compilar() { # build-dir, extra cmake options...
     cmake --build "$dir" -j2
 }
 
-compilar build
+compilar build -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+# Names (.clang-tidy) here: this build's compile database (bench/, fuzz/ not in it) and uic output.
+sed -n 's/^ *"file": "\(.*\.cpp\)"$/\1/p' build/compile_commands.json | grep -v "^$raiz/build" |
+    xargs -P2 -n8 clang-tidy -p build --quiet --warnings-as-errors='*' \
+        2> >(grep -v '^[0-9]* warnings\? generated\.$' >&2)
 compilar build-asan -DPE_SANITIZE=ON
 
 cluster=$(mktemp -d /tmp/preembarque-pg.XXXXXX)
