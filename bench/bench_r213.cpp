@@ -77,12 +77,13 @@ QStringList roteiro(Dialeto dialeto, const ParametrosR213& p,
                                 {"sequencial_pedido", p.sequencialPedido}};
     sql += comandos(comLiterais(texto("Q_Relatorio"), global));
     QStringList grupos;
-    for (int i = 0; i < mestre.size(); ++i) {
-        if (pe::r213::iniciaGrupo(mestre, i)) {
-            grupos.append(QStringLiteral("[%1,%2]").arg(
-                QString::number(mestre[i].valor("SEQUENCIAL_PEDIDO").toDouble(), 'f', 0),
-                QString::number(mestre[i].valor("SEQUENCIAL_PRODUTO").toDouble(), 'f', 0)));
-        }
+    // Each order and product once, as the run reads them.
+    for (const pe::r213::Linha& linha : mestre) {
+        const QString chave = QStringLiteral("[%1,%2]").arg(
+            QString::number(linha.valor("SEQUENCIAL_PEDIDO").toDouble(), 'f', 0),
+            QString::number(linha.valor("SEQUENCIAL_PRODUTO").toDouble(), 'f', 0));
+        if (!grupos.contains(chave))
+            grupos.append(chave);
     }
     QVariantMap registros = global;
     registros["grupos"] = QString("[" + grupos.join(QLatin1Char(',')) + "]");

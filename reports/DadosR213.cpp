@@ -132,13 +132,6 @@ QList<Linha> lerMestre(Conexao& conexao, const ParametrosR213& parametros) {
     return lerTudo(consulta);
 }
 
-bool iniciaGrupo(const QList<Linha>& mestre, int indice) {
-    if (indice < 0 || indice >= mestre.size())
-        return false;
-    return indice == 0 || mestre.at(indice).valor(QStringLiteral("AGRUPAMENTO")) !=
-                              mestre.at(indice - 1).valor(QStringLiteral("AGRUPAMENTO"));
-}
-
 QList<QList<Linha>> lerRegistros(Conexao& conexao, const ParametrosR213& parametros,
                                  const QList<ChaveGrupo>& grupos) {
     QList<QList<Linha>> porGrupo(grupos.size());
@@ -155,7 +148,7 @@ QList<QList<Linha>> lerRegistros(Conexao& conexao, const ParametrosR213& paramet
     consulta.definirTexto(QStringLiteral("grupos"),
                           QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Compact)));
     consulta.executar();
-    // The first two columns name the row's group; the same group may start twice in a run.
+    // The first two columns name the row's order and product.
     while (consulta.proxima()) {
         const ChaveGrupo chave{consulta.valor(0).toDouble(), consulta.valor(1).toDouble()};
         const Linha linha = lerLinha(consulta, 2);
@@ -202,21 +195,27 @@ QList<LinhaImpressa> DadosR213::lerUmaVez(const ParametrosR213& parametros) {
         // seconds for a read of milliseconds.
         executarPostgres(banco, QStringLiteral("SET LOCAL jit = off"));
     const QList<Linha> mestre = lerMestre(banco, parametros);
-    QList<ChaveGrupo> grupos;
-    QList<int> grupoDaLinha;
-    for (int i = 0; i < mestre.size(); ++i) {
-        if (iniciaGrupo(mestre, i))
-            grupos.append({mestre.at(i).valor(QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble(),
-                           mestre.at(i).valor(QStringLiteral("SEQUENCIAL_PRODUTO")).toDouble()});
-        grupoDaLinha.append(static_cast<int>(grupos.size()) - 1);
+    // A product shipped in several orders has a master row per order, and each prints the
+    // rows of its own order.
+    QList<ChaveGrupo> chaves;
+    QList<int> chaveDaLinha;
+    for (const Linha& linha : mestre) {
+        const ChaveGrupo chave{linha.valor(QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble(),
+                               linha.valor(QStringLiteral("SEQUENCIAL_PRODUTO")).toDouble()};
+        qsizetype indice = chaves.indexOf(chave);
+        if (indice < 0) {
+            indice = chaves.size();
+            chaves.append(chave);
+        }
+        chaveDaLinha.append(static_cast<int>(indice));
     }
-    const QList<QList<Linha>> registros = lerRegistros(banco, parametros, grupos);
+    const QList<QList<Linha>> registros = lerRegistros(banco, parametros, chaves);
     transacao.concluir();
 
     QList<LinhaImpressa> impressas;
     impressas.reserve(mestre.size());
     for (int i = 0; i < mestre.size(); ++i)
-        impressas.append({mestre.at(i), registros.at(grupoDaLinha.at(i))});
+        impressas.append({mestre.at(i), registros.at(chaveDaLinha.at(i))});
     mestre_ = mestre;
     return impressas;
 }

@@ -40,13 +40,13 @@ private:
     QVariantList valores_;
 };
 
-// A master row with the check rows printed under it (those of its product group).
+// A master row with the check rows printed under it: those of its own order and product.
 struct LinhaImpressa {
     Linha mestre;
     QList<Linha> registros;
 };
 
-// A product group as the check rows see it: the order and product of its first master row.
+// The order and product whose check rows a master row prints.
 struct ChaveGrupo {
     double pedido = 0;
     double produto = 0;
@@ -59,12 +59,9 @@ QList<Linha> listaDestinos(Conexao& conexao);
 
 // The master rows in print order (Q_Relatorio).
 QList<Linha> lerMestre(Conexao& conexao, const ParametrosR213& parametros);
-// True when master row `indice` starts a product group (its AGRUPAMENTO differs from the row
-// before it, or it is the first row).
-bool iniciaGrupo(const QList<Linha>& mestre, int indice);
-// The check rows of each group, in the order of `grupos`, read in one statement (Q_Registros).
-// Company, date and destination come from `parametros`; a group whose order and product match
-// no production table exactly gets no rows.
+// The check rows of each order and product, in the order of `grupos`, read in one statement
+// (Q_Registros). Company, date and destination come from `parametros`; an order and product
+// that match no production table exactly get no rows.
 QList<QList<Linha>> lerRegistros(Conexao& conexao, const ParametrosR213& parametros,
                                  const QList<ChaveGrupo>& grupos);
 
@@ -77,8 +74,8 @@ public:
     // The connection, or pe::Erro when it no longer exists.
     Conexao& conexao() const;
 
-    // The whole run: the master rows in print order, each with the check rows its group
-    // prints, read in one read-only transaction (one snapshot, so the sheet never mixes two
+    // The whole run: the master rows in print order, each with the check rows of its own order
+    // and product, read in one read-only transaction (one snapshot, so the sheet never mixes two
     // moments of a plant that keeps writing) that writes nothing. A database error propagates
     // as pe::ErroBanco before anything is laid out; a read cancelled by a standby's recovery
     // (SQLSTATE 40001) is read again once.

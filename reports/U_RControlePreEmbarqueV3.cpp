@@ -63,7 +63,8 @@ void preencher(QComboBox* lista, const QList<r213::Linha>& linhas, const QString
 
 TF_RControlePreEmbarqueV3::TF_RControlePreEmbarqueV3(Conexao& conexao, QWidget* parent)
     : TCF_Print_Form7(parent), ui(std::make_unique<Ui::F_RControlePreEmbarqueV3>()),
-      dados_(conexao), ppRelatorio(std::make_unique<r213::RelatorioR213>()) {
+      dados_(conexao),
+      ppRelatorio(std::make_unique<r213::RelatorioR213>(r213::logoNaConexao(dados_))) {
     ui->setupUi(this);
     // The base named the window already, and the generated setup keeps a name it finds.
     setObjectName(QStringLiteral("F_RControlePreEmbarqueV3"));
@@ -160,11 +161,13 @@ void TF_RControlePreEmbarqueV3::B_ImprimeClick(QObject* Sender) {
         e.campo()->setFocus(Qt::OtherFocusReason);
         throw;
     }
-    ppRelatorio->preparar(dados_.executar(escolha));
+    ppRelatorio->preparar(dados_.executar(escolha), escolha.codigoEmpresa);
     // Nothing found: say so instead of showing or printing a blank sheet.
     if (ppRelatorio->semGrupos())
         throw Erro(r213::mensagemNenhumEmbarque(escolha));
     relatorio::Relatorio& report = ppRelatorio->ppRelatorio();
+    report.definicao().nomeTrabalho = r213::nomeTrabalhoR213(escolha);
+    report.definicao().nomeArquivo = r213::nomeArquivoR213(escolha);
     if (Sender == B_Visualiza) {
         const PonteiroAdiado<TCF_Preview7> previa(new TCF_Preview7(this));
         previa->Execute(report);

@@ -6,8 +6,10 @@
 #include "session/Global_Library.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QtEndian>
 
+#include <climits>
 #include <cmath>
 
 namespace pe {
@@ -35,18 +37,76 @@ bool temPrefixo(const QByteArray& c) {
 
 } // namespace
 
-std::optional<QImage> lerLogotipo(const QByteArray& conteudo) noexcept {
+// Width and height as a bitmap file's header states them (an OS/2 header holds 16-bit ones, a
+// Windows one 32-bit ones, negative for rows stored top down); empty when there is no header.
+QSize tamanhoDeclarado(const QByteArray& bitmap) {
+    constexpr int inicioCabecalho = 14;
+    if (bitmap.size() < inicioCabecalho + 12)
+        return {};
+    const auto* b = reinterpret_cast<const uchar*>(bitmap.constData()) + inicioCabecalho;
+    const quint32 tamanhoCabecalho = qFromLittleEndian<quint32>(b);
+    if (tamanhoCabecalho == 12)
+        return {qFromLittleEndian<quint16>(b + 4), qFromLittleEndian<quint16>(b + 6)};
+    if (tamanhoCabecalho < 40)
+        return {};
+    // In 64 bits: the magnitude of the smallest 32-bit number does not fit in 32.
+    const auto lado = [](qint32 valor) {
+        return static_cast<int>(qMin<qint64>(qAbs(static_cast<qint64>(valor)), INT_MAX));
+    };
+    return {lado(qFromLittleEndian<qint32>(b + 4)), lado(qFromLittleEndian<qint32>(b + 8))};
+}
+
+// A logo fills a box of 29 by 19 mm: this is far beyond any sharp print of it, and far below
+// what would let a damaged or hostile bitmap claim hundreds of megabytes while decoding.
+constexpr int kLadoMaximoLogo = 4096;
+
+std::optional<QImage> lerLogotipo(const QByteArray& conteudo, QString* problema) noexcept {
+    const auto recusar = [problema](const QString& motivo) -> std::optional<QImage> {
+        if (problema)
+            *problema = motivo;
+        return std::nullopt;
+    };
     try {
-        const QByteArray bitmap = temPrefixo(conteudo) ? conteudo.mid(8) : conteudo;
+        QByteArray bitmap = temPrefixo(conteudo) ? conteudo.mid(8) : conteudo;
         if (!bitmap.startsWith("BM"))
-            return std::nullopt;
+            return recusar(QStringLiteral("não é um bitmap (BMP)"));
+        // The size the header claims, read before a single pixel is allocated (and before Qt's
+        // reader, which says nothing of a size it finds absurd).
+        const QSize tamanho = tamanhoDeclarado(bitmap);
+        if (tamanho.width() > kLadoMaximoLogo || tamanho.height() > kLadoMaximoLogo)
+            return recusar(QStringLiteral("imagem de %1 x %2 pixels, maior que o limite de %3 x %3")
+                               .arg(tamanho.width())
+                               .arg(tamanho.height())
+                               .arg(kLadoMaximoLogo));
+        QBuffer dispositivo(&bitmap);
+        dispositivo.open(QIODevice::ReadOnly);
+        QImageReader leitor(&dispositivo, "BMP");
+        if (!leitor.size().isValid())
+            return recusar(QStringLiteral("bitmap danificado"));
         QImage imagem;
-        if (!imagem.loadFromData(bitmap, "BMP") || imagem.isNull())
-            return std::nullopt;
+        if (!leitor.read(&imagem) || imagem.isNull())
+            return recusar(QStringLiteral("bitmap danificado"));
         return imagem;
     } catch (...) {
-        return std::nullopt;
+        return recusar(QStringLiteral("bitmap danificado"));
     }
+}
+
+std::optional<QImage> logoDaEmpresa(Conexao& conexao, double codigoEmpresa) {
+    Consulta q = Consulta::doRecurso(conexao, prefixoSql, QStringLiteral("LogoEmpresa"));
+    q.definirNumero(QStringLiteral("codigo_empresa"), codigoEmpresa);
+    q.executar();
+    if (!q.proxima())
+        return std::nullopt;
+    const QVariant logotipo = q.valor(QStringLiteral("LOGOTIPO"));
+    if (logotipo.isNull() || logotipo.toByteArray().isEmpty())
+        return std::nullopt;
+    QString problema;
+    std::optional<QImage> logo = lerLogotipo(logotipo.toByteArray(), &problema);
+    if (!logo)
+        throw Erro(QStringLiteral("logotipo da empresa %1 não usado: %2")
+                       .arg(QString::number(codigoEmpresa, 'f', 0), problema));
+    return logo;
 }
 
 std::optional<QImage> GetLogoEmpresa() noexcept {

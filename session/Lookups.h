@@ -8,10 +8,16 @@
 
 namespace pe {
 
+class Conexao;
+
 // Logo of the session's current company; nothing on any failure.
 std::optional<QImage> GetLogoEmpresa() noexcept;
-// Decodes a LOGOTIPO content (bitmap file, optionally behind the 8-byte prefix).
-std::optional<QImage> lerLogotipo(const QByteArray& conteudo) noexcept;
+// Decodes a LOGOTIPO content (bitmap file, optionally behind the 8-byte prefix); nothing when it
+// is no usable bitmap, and then `problema` (when given) says why in a few words.
+std::optional<QImage> lerLogotipo(const QByteArray& conteudo, QString* problema = nullptr) noexcept;
+// The logo of a company, read on `conexao`: nothing when the company has none stored. One that
+// cannot be used throws pe::Erro naming the company and the reason; a database error propagates.
+std::optional<QImage> logoDaEmpresa(Conexao& conexao, double codigoEmpresa);
 int GetEmpresaAtual();
 // Server clock (its own wall clock) as days since 30 December 1899, the fraction being the time
 // of day.

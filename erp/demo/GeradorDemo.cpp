@@ -4,12 +4,16 @@
 #include "erp/MensagemBanco.h"
 #include "erp/criacao/CriacaoArquivo.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <QtEndian>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -203,6 +207,44 @@ QVariant texto(const char* valor) {
     return valor ? QVariant(QString::fromUtf8(valor)) : QVariant();
 }
 
+// A small logo of the company's own, stored as the ERP stores one: a bitmap file, for company 7
+// behind the 8-byte prefix of some ERP versions. Drawn pixel by pixel: the creation runs without
+// a display and needs no fonts.
+QByteArray logotipoDemo(const Empresa& empresa) {
+    constexpr int largura = 150;
+    constexpr int altura = 100;
+    const QRgb cor = empresa.codigo == 1   ? qRgb(139, 26, 26)
+                     : empresa.codigo == 7 ? qRgb(31, 58, 104)
+                                           : qRgb(46, 94, 46);
+    QImage imagem(largura, altura, QImage::Format_RGB32);
+    imagem.fill(Qt::white);
+    for (int y = 0; y < altura; ++y)
+        for (int x = 0; x < largura; ++x) {
+            const double dx = x - largura / 2.0;
+            const double dy = y - altura / 2.0;
+            const double raio = std::sqrt(dx * dx + dy * dy);
+            const bool moldura = x < 6 || y < 6 || x >= largura - 6 || y >= altura - 6;
+            // Two horns rising from the disc.
+            const bool chifre = dy < -14 && dy > -44 && std::abs(std::abs(dx) - 34 + dy * 0.6) < 6;
+            if (moldura || chifre || (raio > 30 && raio < 36))
+                imagem.setPixel(x, y, cor);
+            else if (raio <= 24)
+                imagem.setPixel(
+                    x, y, qRgb(qRed(cor) / 2 + 110, qGreen(cor) / 2 + 110, qBlue(cor) / 2 + 110));
+        }
+    QByteArray bitmap;
+    QBuffer saida(&bitmap);
+    saida.open(QIODevice::WriteOnly);
+    imagem.save(&saida, "BMP");
+    if (empresa.codigo != 7)
+        return bitmap;
+    QByteArray prefixo(8, '\0');
+    qToLittleEndian<quint16>(1, prefixo.data());
+    qToLittleEndian<quint16>(0x0100, prefixo.data() + 2);
+    qToLittleEndian<qint32>(static_cast<qint32>(bitmap.size()), prefixo.data() + 4);
+    return prefixo + bitmap;
+}
+
 QString codigoRastreabilidade(const Empresa& empresa, const QDate& abate) {
     return QStringLiteral("%1-%2-%3")
         .arg(empresa.sif, 4, 10, QLatin1Char('0'))
@@ -226,7 +268,7 @@ public:
         : banco_(banco), sorteio_(0x5eedf00dULL),
           empresa_(banco, QStringLiteral("norva_fis.empresa"),
                    {"codigo_empresa", "razao_social", "endereco", "numero", "bairro", "cep",
-                    "cidade", "uf", "sif"}),
+                    "cidade", "uf", "sif", "logotipo"}),
           destino_(banco, QStringLiteral("norva_pec.destino_abate"),
                    {"id_destino_abate", "descricao", "tipo_destino"}),
           parametros_(banco, QStringLiteral("norva_pec.parametros"),
@@ -297,7 +339,8 @@ private:
     void cadastros() {
         for (const Empresa& e : kEmpresas) {
             empresa_.inserir({e.codigo, texto(e.razaoSocial), texto(e.endereco), texto(e.numero),
-                              texto(e.bairro), texto(e.cep), texto(e.cidade), texto(e.uf), e.sif});
+                              texto(e.bairro), texto(e.cep), texto(e.cidade), texto(e.uf), e.sif,
+                              logotipoDemo(e)});
             parametros_.inserir({e.codigo, e.codigo, e.codigo == 1 ? "S" : "N"});
             linha_.inserir({e.codigo * 10 + 1, e.codigo, "DESOSSA 1 - EXPORTAÇÃO", "D"});
             linha_.inserir({e.codigo * 10 + 2, e.codigo, "DESOSSA 2 - MATURADOS", "M"});

@@ -104,8 +104,9 @@ struct ConfiguracaoPagina {
 
 struct Definicao {
     ConfiguracaoPagina pagina;
-    QString nomeTrabalho = QStringLiteral("Report"); // the printer's job name
-    QString titulo = QStringLiteral("Report");       // the title a PDF file carries
+    QString nomeTrabalho = QStringLiteral("Report");    // the printer's job name
+    QString titulo = QStringLiteral("Report");          // the title a PDF file carries
+    QString nomeArquivo = QStringLiteral("Report.pdf"); // what a print to file offers
     QString criadorPdf; // the program named as a PDF file's creator; the caller's product
     QString formatoData = QStringLiteral("dd/MM/yyyy"); // dates without a format of their own
     Banda cabecalhoPagina;

@@ -157,7 +157,8 @@ QImage imagemPagina(const ListaPaginas& paginas, size_t pagina, double pixelsPor
     return imagem;
 }
 
-void gravarPdf(const ListaPaginas& paginas, const Definicao& definicao, const QString& caminho) {
+void gravarPdf(const ListaPaginas& paginas, const Definicao& definicao, const QString& caminho,
+               int de, int ate) {
     ArquivoSaida arquivo(caminho);
     {
         QPdfWriter escritor(&arquivo.dispositivo());
@@ -168,8 +169,10 @@ void gravarPdf(const ListaPaginas& paginas, const Definicao& definicao, const QS
         QPainter pintor;
         if (!pintor.begin(&escritor))
             throw Erro(QStringLiteral("Não foi possível gerar o PDF %1.").arg(caminho));
+        const int ultima = static_cast<int>(paginas.size()) - 1;
         if (!paginas.empty())
-            pintarPaginas(pintor, escritor, paginas, 0, static_cast<int>(paginas.size()) - 1,
+            pintarPaginas(pintor, escritor, paginas, qBound(0, de, ultima),
+                          ate < 0 ? ultima : qBound(qBound(0, de, ultima), ate, ultima),
                           escritor.resolution());
         pintor.end();
     }

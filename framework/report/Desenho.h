@@ -16,10 +16,11 @@ namespace pe::relatorio {
 // viewer shows them.
 QImage imagemPagina(const ListaPaginas& paginas, size_t pagina, double pixelsPorMm);
 
-// Writes a PDF (fonts embedded as subsets) with the definition's paper, title and creator. The
-// file appears only when complete; an existing file is left untouched on failure. Errors are
-// thrown as pe::Erro.
-void gravarPdf(const ListaPaginas& paginas, const Definicao& definicao, const QString& caminho);
+// Writes a PDF (fonts embedded as subsets) with the definition's paper, title and creator: the
+// pages from `de` to `ate` (from 0; -1 for the last). The file appears only when complete; an
+// existing file is left untouched on failure. Errors are thrown as pe::Erro.
+void gravarPdf(const ListaPaginas& paginas, const Definicao& definicao, const QString& caminho,
+               int de = 0, int ate = -1);
 
 // Prints the printer's page range (all pages when it has none), as many copies as it asks for
 // when the printer cannot make them itself. Errors are thrown as pe::Erro.

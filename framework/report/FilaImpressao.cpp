@@ -1,6 +1,9 @@
 #include "framework/report/FilaImpressao.h"
 
 #include "base/Erros.h"
+#include "framework/report/Desenho.h"
+
+#include <QTemporaryDir>
 
 #include <cups/cups.h>
 
@@ -33,8 +36,8 @@ QString ultimoErro() {
 
 } // namespace
 
-int enviarParaFila(const QString& arquivoPdf, const QString& fila, const QString& nomeTrabalho,
-                   int copias) {
+QString enviarParaFila(const QString& arquivoPdf, const QString& fila, const QString& nomeTrabalho,
+                       int copias) {
     // One connection for the whole job: libcups would otherwise report an unreachable
     // scheduler as a missing queue.
     const std::unique_ptr<http_t, FechaConexao> conexao(httpConnect2(
@@ -63,7 +66,24 @@ int enviarParaFila(const QString& arquivoPdf, const QString& fila, const QString
                        nomeTrabalho.toUtf8().constData(), opcoes.quantas, opcoes.lista);
     if (trabalho == 0)
         throw Erro(QStringLiteral("impressão não enviada: %1").arg(ultimoErro()));
-    return trabalho;
+    return QStringLiteral("%1-%2").arg(QString::fromUtf8(destino->name)).arg(trabalho);
+}
+
+QString imprimirNaFila(const ListaPaginas& paginas, const Definicao& definicao,
+                       const PedidoImpressao& pedido) {
+    if (paginas.empty())
+        throw Erro(QStringLiteral("impressão não enviada: o relatório não tem páginas"));
+    const int ultima = static_cast<int>(paginas.size());
+    const int de = qBound(1, pedido.primeiraPagina > 0 ? pedido.primeiraPagina : 1, ultima);
+    const int ate = qBound(de, pedido.ultimaPagina > 0 ? pedido.ultimaPagina : ultima, ultima);
+    const QTemporaryDir pasta;
+    if (!pasta.isValid())
+        throw Erro(QStringLiteral("impressão não enviada: não foi possível criar a pasta "
+                                  "temporária (%1)")
+                       .arg(pasta.errorString()));
+    const QString arquivo = pasta.filePath(QStringLiteral("relatorio.pdf"));
+    gravarPdf(paginas, definicao, arquivo, de - 1, ate - 1);
+    return enviarParaFila(arquivo, pedido.fila, definicao.nomeTrabalho, qMax(1, pedido.copias));
 }
 
 } // namespace pe::relatorio

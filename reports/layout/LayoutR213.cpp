@@ -8,8 +8,6 @@
 
 #include "Versao.h"
 
-#include <QTemporaryDir>
-
 #include <array>
 
 namespace pe::r213 {
@@ -23,6 +21,9 @@ constexpr double larguraTotal = 284.3;
 // Left edge of each of the twelve columns; the last one runs to the right edge.
 constexpr std::array<double, 12> colunas{0,      51.864,  67.734,  96.309,  119.327, 142.611,
                                          166.16, 183.622, 201.349, 217.755, 240.241, 259.561};
+
+constexpr double alturaDetalheMestre = 5.027;
+constexpr double alturaLinhaRegistro = 3.969;
 
 double larguraColuna(size_t i) {
     return (i + 1 < colunas.size() ? colunas[i + 1] : larguraTotal) - colunas[i];
@@ -170,7 +171,7 @@ struct ColunaDados {
 
 void detalheRegistro(Banda& b) {
     b.nome = QStringLiteral("ppDetailBand2");
-    b.altura = 3.969;
+    b.altura = alturaLinhaRegistro;
     b.adicionar({.tipo = TipoElemento::MemoDados,
                  .nome = QStringLiteral("ppDBMemo1"),
                  .caixa = {0.791, 0.53, 49.743, 3.143},
@@ -202,6 +203,23 @@ void detalheRegistro(Banda& b) {
     b.adicionar(linha("", {larguraTotal, 0, 0, b.altura}, BordaLinha::Esquerda, 0.5, true));
 }
 
+// A product shipped in several orders prints a block of check lines per order, each under a
+// caption that names its order, ruled as the grid it opens. A product of one order prints none.
+constexpr double alturaLegendaPedido = 4.498;
+
+void detalheMestre(Banda& b) {
+    b.nome = QStringLiteral("ppDetailBand1");
+    b.altura = alturaDetalheMestre;
+    b.adicionar(
+        campo("ppDBTextPedidoBloco", {2.644, 0.529, 100, 3.44}, "PEDIDO_DO_BLOCO", arial(7, true)));
+    b.adicionar(
+        linha("ppLinePedidoEsquerda", {0, 0, 0, alturaLegendaPedido}, BordaLinha::Esquerda, 0.5));
+    b.adicionar(linha("ppLinePedidoDireita", {larguraTotal, 0, 0, alturaLegendaPedido},
+                      BordaLinha::Esquerda, 0.5));
+    b.adicionar(linha("ppLinePedidoBase", {0, 0, larguraTotal, alturaLegendaPedido},
+                      BordaLinha::Base, 0.5));
+}
+
 void rodapePagina(Banda& b) {
     b.nome = QStringLiteral("ppFooterBand1");
     b.altura = 4.498;
@@ -229,7 +247,8 @@ void rodapePagina(Banda& b) {
 }
 
 // The master rows as the pipeline reads them, each with PEDIDOS_DO_GRUPO: the orders of its
-// product group, once each, in print order ("31, 32").
+// product group, once each, in print order ("31, 32"); and, in a group of several orders,
+// PEDIDO_DO_BLOCO: the caption of its own block ("Pedido 32").
 QList<QVariantMap> mapasMestre(const QList<Linha>& mestre) {
     QList<QVariantMap> mapas = paraMapas(mestre);
     const QString agrupamento = QStringLiteral("AGRUPAMENTO");
@@ -245,8 +264,17 @@ QList<QVariantMap> mapasMestre(const QList<Linha>& mestre) {
             if (!pedidos.contains(pedido))
                 pedidos << pedido;
         }
-        for (qsizetype i = inicio; i < fim; ++i)
+        for (qsizetype i = inicio; i < fim; ++i) {
             mapas[i].insert(QStringLiteral("PEDIDOS_DO_GRUPO"), pedidos.join(QStringLiteral(", ")));
+            // Null in a group of one order: no caption.
+            mapas[i].insert(QStringLiteral("PEDIDO_DO_BLOCO"),
+                            pedidos.size() > 1
+                                ? QVariant(QStringLiteral("Pedido %1")
+                                               .arg(formatarValor(mestre[i].valor(QStringLiteral(
+                                                                      "SEQUENCIAL_PEDIDO")),
+                                                                  {}, {})))
+                                : QVariant());
+        }
         inicio = fim;
     }
     return mapas;
@@ -266,8 +294,7 @@ QList<QVariantMap> paraMapas(const QList<Linha>& linhas) {
     return mapas;
 }
 
-RelatorioR213::RelatorioR213(BuscaLogo buscarLogo)
-    : buscarLogo_(buscarLogo ? std::move(buscarLogo) : BuscaLogo(&pe::GetLogoEmpresa)) {
+RelatorioR213::RelatorioR213(BuscaLogo buscarLogo) : buscarLogo_(std::move(buscarLogo)) {
     Definicao& d = ppRelatorio_.definicao();
     d.nomeTrabalho = QStringLiteral("Report");
     d.titulo = QStringLiteral("Relatório Controle Pré Embarque");
@@ -289,7 +316,6 @@ RelatorioR213::RelatorioR213(BuscaLogo buscarLogo)
     produto.novaPagina = true;
     produto.repetirCabecalho = false;
     cabecalhoProduto(produto.cabecalho);
-    produto.cabecalho.antesImprimir = [this] { ppGroupHeaderBand1BeforePrint(); };
     produto.rodape.nome = QStringLiteral("ppGroupFooterBand1");
     produto.rodape.altura = 0.265;
     d.corpo.grupos.push_back(std::move(produto));
@@ -310,46 +336,68 @@ RelatorioR213::RelatorioR213(BuscaLogo buscarLogo)
     sub->detalhe.depoisImprimir = [this] { ppDetailBand2AfterPrint(); };
     sub->sumario.nome = QStringLiteral("ppSummaryBand1");
 
-    d.corpo.detalhe.nome = QStringLiteral("ppDetailBand1");
-    d.corpo.detalhe.altura = 5.027;
+    detalheMestre(d.corpo.detalhe);
+    d.corpo.detalhe.antesImprimir = [this] { ppDetailBand1BeforePrint(); };
     d.corpo.detalhe.subRelatorio = std::move(sub);
 }
 
-void RelatorioR213::preparar(const QList<Linha>& mestre, IniciaGrupo iniciarGrupo) {
+void RelatorioR213::preparar(const QList<Linha>& mestre, RegistrosDaLinha registrosDaLinha,
+                             double codigoEmpresa) {
     oldTipo_.clear();
+    codigoEmpresa_ = codigoEmpresa;
     mestre_ = mestre;
-    iniciarGrupo_ = std::move(iniciarGrupo);
+    registrosDaLinha_ = std::move(registrosDaLinha);
     BDE_Relatorio_.definirLinhas(mapasMestre(mestre_));
     BDE_Registros_.definirLinhas({});
 }
 
-void RelatorioR213::preparar(const QList<LinhaImpressa>& linhas) {
+void RelatorioR213::preparar(const QList<LinhaImpressa>& linhas, double codigoEmpresa) {
     QList<Linha> mestre;
     mestre.reserve(linhas.size());
     for (const LinhaImpressa& linha : linhas)
         mestre.append(linha.mestre);
-    preparar(mestre, [linhas](int linha, const Linha&) { return linhas.at(linha).registros; });
+    preparar(
+        mestre, [linhas](int linha, const Linha&) { return linhas.at(linha).registros; },
+        codigoEmpresa);
 }
 
 void RelatorioR213::ppHeaderBand1BeforePrint() {
     Elemento& ppImage1 = ppRelatorio_.definicao().elemento(QStringLiteral("ppImage1"));
-    if (!ppImage1.visivel || logoCarregado_ == 1)
+    if (!ppImage1.visivel)
         return;
-    logoCarregado_ = 1;
+    const auto pedido = logosPedidos_.constFind(codigoEmpresa_);
+    if (pedido != logosPedidos_.constEnd()) {
+        ppImage1.imagem = *pedido;
+        return;
+    }
+    QImage imagem;
     try {
-        std::optional<QImage> logo = buscarLogo_();
-        if (logo)
-            ppImage1.imagem = std::move(*logo);
+        if (buscarLogo_)
+            imagem = buscarLogo_(codigoEmpresa_).value_or(QImage());
     } catch (...) {
         // A missing or unreadable logo never stops the report; it is not asked for again.
     }
+    logosPedidos_.insert(codigoEmpresa_, imagem);
+    ppImage1.imagem = imagem;
 }
 
-void RelatorioR213::ppGroupHeaderBand1BeforePrint() {
+void RelatorioR213::ppDetailBand1BeforePrint() {
+    Definicao& d = ppRelatorio_.definicao();
+    const bool legenda = !BDE_Relatorio_.campo(QStringLiteral("PEDIDO_DO_BLOCO")).isNull();
+    for (const char* nome :
+         {"ppDBTextPedidoBloco", "ppLinePedidoEsquerda", "ppLinePedidoDireita", "ppLinePedidoBase"})
+        d.elemento(QString::fromLatin1(nome)).visivel = legenda;
+    d.corpo.detalhe.topoSubRelatorio = legenda ? alturaLegendaPedido : 0;
+    // A caption never ends a page alone: its band holds room for the block's first line.
+    d.corpo.detalhe.altura =
+        legenda ? alturaLegendaPedido + alturaLinhaRegistro : alturaDetalheMestre;
+    // Each block reads as a table of its own: its first section is titled.
+    if (legenda)
+        oldTipo_.clear();
     const int linha = BDE_Relatorio_.posicao();
-    if (!iniciarGrupo_ || linha >= mestre_.size())
+    if (!registrosDaLinha_ || linha >= mestre_.size())
         return;
-    BDE_Registros_.definirLinhas(paraMapas(iniciarGrupo_(linha, mestre_[linha])));
+    BDE_Registros_.definirLinhas(paraMapas(registrosDaLinha_(linha, mestre_[linha])));
 }
 
 void RelatorioR213::ppDetailBand2BeforePrint() {
@@ -368,28 +416,75 @@ QString mensagemNenhumEmbarque(const ParametrosR213& parametros) {
              QString::number(parametros.idDestinoAbate, 'f', 0));
 }
 
-void gerarPdfR213(DadosR213& dados, const ParametrosR213& parametros, const QString& arquivo) {
-    const QList<LinhaImpressa> linhas = dados.executar(parametros);
-    RelatorioR213 r213;
-    r213.preparar(linhas);
-    if (r213.semGrupos())
-        throw Erro(mensagemNenhumEmbarque(parametros));
-    r213.ppRelatorio().gravarPdf(arquivo);
+std::optional<QImage> logoOuAviso(Conexao& conexao, double codigoEmpresa,
+                                  const std::function<void(const QString&)>& avisar) {
+    try {
+        return logoDaEmpresa(conexao, codigoEmpresa);
+    } catch (const ErroBanco& erro) {
+        if (avisar)
+            avisar(QStringLiteral("logotipo da empresa %1 não lido: %2")
+                       .arg(QString::number(codigoEmpresa, 'f', 0), erro.mensagem()));
+    } catch (const Erro& erro) {
+        if (avisar)
+            avisar(erro.mensagem());
+    }
+    return std::nullopt;
 }
 
-void imprimirR213(DadosR213& dados, const ParametrosR213& parametros, const QString& fila,
-                  int copias) {
-    const QList<LinhaImpressa> linhas = dados.executar(parametros);
-    RelatorioR213 r213;
-    r213.preparar(linhas);
-    if (r213.semGrupos())
-        throw Erro(mensagemNenhumEmbarque(parametros));
-    const QTemporaryDir pasta;
-    if (!pasta.isValid())
-        throw Erro(QStringLiteral("Não foi possível criar a pasta temporária da impressão."));
-    const QString arquivo = pasta.filePath(QStringLiteral("r213.pdf"));
-    r213.ppRelatorio().gravarPdf(arquivo);
-    relatorio::enviarParaFila(arquivo, fila, r213.ppRelatorio().definicao().nomeTrabalho, copias);
+RelatorioR213::BuscaLogo logoNaConexao(DadosR213& dados,
+                                       std::function<void(const QString&)> avisar) {
+    return [&dados, avisar = std::move(avisar)](double empresa) {
+        return logoOuAviso(dados.conexao(), empresa, avisar);
+    };
+}
+
+QString nomeTrabalhoR213(const ParametrosR213& parametros) {
+    return QStringLiteral("R213 empresa %1 %2 destino %3")
+        .arg(QString::number(parametros.codigoEmpresa, 'f', 0),
+             parametros.data.toString(QStringLiteral("dd/MM/yyyy")),
+             QString::number(parametros.idDestinoAbate, 'f', 0));
+}
+
+QString nomeArquivoR213(const ParametrosR213& parametros) {
+    return QStringLiteral("R213_%1_%2_%3.pdf")
+        .arg(QString::number(parametros.codigoEmpresa, 'f', 0),
+             parametros.data.toString(QStringLiteral("yyyyMMdd")),
+             QString::number(parametros.idDestinoAbate, 'f', 0));
+}
+
+namespace {
+
+// One run read and laid out for an output that is not the screen.
+class FolhaR213 {
+public:
+    FolhaR213(DadosR213& dados, const ParametrosR213& parametros,
+              const std::function<void(const QString&)>& avisar)
+        : r213_(logoNaConexao(dados, avisar)) {
+        r213_.preparar(dados.executar(parametros), parametros.codigoEmpresa);
+        if (r213_.semGrupos())
+            throw Erro(mensagemNenhumEmbarque(parametros));
+        r213_.ppRelatorio().definicao().nomeTrabalho = nomeTrabalhoR213(parametros);
+    }
+    Relatorio& relatorio() { return r213_.ppRelatorio(); }
+
+private:
+    RelatorioR213 r213_;
+};
+
+} // namespace
+
+void gerarPdfR213(DadosR213& dados, const ParametrosR213& parametros, const QString& arquivo,
+                  const std::function<void(const QString&)>& avisar) {
+    FolhaR213 folha(dados, parametros, avisar);
+    folha.relatorio().gravarPdf(arquivo);
+}
+
+QString imprimirR213(DadosR213& dados, const ParametrosR213& parametros, const QString& fila,
+                     int copias, const std::function<void(const QString&)>& avisar) {
+    FolhaR213 folha(dados, parametros, avisar);
+    const PaginasProntas paginas = folha.relatorio().gerarPaginas();
+    return imprimirNaFila(*paginas, folha.relatorio().definicao(),
+                          {.fila = fila, .copias = copias});
 }
 
 } // namespace pe::r213

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QSet>
 #include <QTest>
 
@@ -18,6 +19,14 @@ using pe::teste::BancoTeste;
 
 namespace {
 
+// The demo shipment's rows, of all orders or of one.
+QList<pe::r213::LinhaImpressa> linhasDemo(pe::teste::SessaoTeste& sessao, double pedido) {
+    const pe::erp::EmbarqueDemo embarque = pe::erp::embarqueDemo();
+    pe::r213::DadosR213 dados(sessao.conexao());
+    return dados.executar({static_cast<double>(embarque.codigoEmpresa), embarque.dataFaturamento,
+                           static_cast<double>(embarque.idDestinoAbate), pedido});
+}
+
 QByteArray relatorioDemo(Dialeto dialeto) {
     const BancoTeste banco(dialeto);
     pe::erp::gerarDadosDemo(banco.admin(), 1);
@@ -25,11 +34,7 @@ QByteArray relatorioDemo(Dialeto dialeto) {
         banco.concederEmpresa(empresa);
     pe::teste::SessaoTeste sessao(banco);
     sessao.abrir(QStringLiteral("1"));
-    const pe::erp::EmbarqueDemo embarque = pe::erp::embarqueDemo();
-    pe::r213::DadosR213 dados(sessao.conexao());
-    const QList<pe::r213::LinhaImpressa> linhas =
-        dados.executar({static_cast<double>(embarque.codigoEmpresa), embarque.dataFaturamento,
-                        static_cast<double>(embarque.idDestinoAbate), 0});
+    const QList<pe::r213::LinhaImpressa> linhas = linhasDemo(sessao, 0);
     // Each test database has its own login user.
     return pe::r213::paraJson(linhas)
         .toJson(QJsonDocument::Compact)
@@ -42,6 +47,7 @@ class TstDemoR213 : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void embarqueDemo();
+    void cadaPedidoComSeusRegistros();
 };
 
 void TstDemoR213::embarqueDemo() {
@@ -78,6 +84,34 @@ void TstDemoR213::embarqueDemo() {
     if (!pe::teste::postgresDisponivel())
         QSKIP("PE_TEST_PG_URI is not set: PostgreSQL comparison skipped");
     QCOMPARE(relatorioDemo(Dialeto::Postgres), sqlite);
+}
+
+// The picanha goes out in orders 31 and 32: under the all-orders sheet each of its master rows
+// carries the check rows of its own order, the very rows that order run alone prints.
+void TstDemoR213::cadaPedidoComSeusRegistros() {
+    const BancoTeste banco(Dialeto::Sqlite);
+    pe::erp::gerarDadosDemo(banco.admin(), 1);
+    banco.concederEmpresa(1);
+    pe::teste::SessaoTeste sessao(banco);
+    sessao.abrir(QStringLiteral("1"));
+    const QList<pe::r213::LinhaImpressa> todos = linhasDemo(sessao, 0);
+
+    QMap<double, QList<pe::r213::Linha>> picanhaPorPedido;
+    for (const pe::r213::LinhaImpressa& linha : todos)
+        if (linha.mestre.valor("DESCRICAO_PRODUTO").toString().contains("PICANHA"))
+            picanhaPorPedido.insert(linha.mestre.valor("SEQUENCIAL_PEDIDO").toDouble(),
+                                    linha.registros);
+    QCOMPARE(picanhaPorPedido.keys(), (QList<double>{31, 32}));
+    QVERIFY(!picanhaPorPedido.value(32).isEmpty());
+    QVERIFY(picanhaPorPedido.value(31) != picanhaPorPedido.value(32));
+
+    for (const double pedido : {31.0, 32.0}) {
+        QList<pe::r213::Linha> sozinho;
+        for (const pe::r213::LinhaImpressa& linha : linhasDemo(sessao, pedido))
+            if (linha.mestre.valor("DESCRICAO_PRODUTO").toString().contains("PICANHA"))
+                sozinho = linha.registros;
+        QCOMPARE(picanhaPorPedido.value(pedido), sozinho);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstDemoR213)

@@ -2,6 +2,7 @@
 // connection, type mapping and the lookups.
 
 #include "ErroCapturado.h"
+#include "Logotipo.h"
 #include "SessaoTeste.h"
 #include "erp/criacao/CriacaoBanco.h"
 #include "session/Consulta.h"
@@ -514,8 +515,10 @@ void TstSessao::logoDaEmpresa() {
     prefixado.append(reinterpret_cast<const char*>(&tamanho), 4).append(bmp);
     QSqlQuery q(s.banco.admin());
     q.prepare("INSERT INTO norva_fis.empresa (codigo_empresa, logotipo) VALUES (:c, :l)");
-    const QList<QPair<int, QVariant>> empresas = {
-        {1, bmp}, {2, prefixado}, {3, QVariant(QMetaType(QMetaType::QByteArray))}};
+    const QList<QPair<int, QVariant>> empresas = {{1, bmp},
+                                                  {2, prefixado},
+                                                  {3, QVariant(QMetaType(QMetaType::QByteArray))},
+                                                  {5, pe::teste::cabecalhoBitmap(20000, 20000)}};
     for (const auto& [codigo, logotipo] : empresas) {
         q.bindValue(":c", codigo);
         q.bindValue(":l", logotipo);
@@ -535,6 +538,25 @@ void TstSessao::logoDaEmpresa() {
     QVERIFY(!pe::GetLogoEmpresa().has_value());
     s.global.SetEmpresa(4);
     QVERIFY(!pe::GetLogoEmpresa().has_value());
+
+    // A sheet's logo is its company's, whatever company the session stands on.
+    pe::Conexao& conexao = s.global.DBXConnection();
+    const auto daEmpresa1 = pe::logoDaEmpresa(conexao, 1);
+    QVERIFY(daEmpresa1.has_value());
+    QCOMPARE(daEmpresa1->pixelColor(2, 1), QColor(Qt::red));
+    QVERIFY(pe::logoDaEmpresa(conexao, 2).has_value());
+    QVERIFY(!pe::logoDaEmpresa(conexao, 3).has_value());
+    QVERIFY(!pe::logoDaEmpresa(conexao, 4).has_value());
+    try {
+        pe::logoDaEmpresa(conexao, 5);
+        QFAIL("an unusable logo was not reported");
+    } catch (const pe::ErroBanco& erro) {
+        QFAIL(qPrintable(erro.mensagem()));
+    } catch (const pe::Erro& erro) {
+        QCOMPARE(erro.mensagem(), QStringLiteral("logotipo da empresa 5 não usado: imagem de "
+                                                 "20000 x 20000 pixels, maior que o limite de "
+                                                 "4096 x 4096"));
+    }
 }
 
 void TstSessao::relogioDoServidor() {

@@ -1,6 +1,7 @@
 // Session parts that need no database: parameter lists, the type mapping rules, logo decoding,
 // settings and the notification log.
 
+#include "Logotipo.h"
 #include "base/Erros.h"
 #include "session/Configuracao.h"
 #include "session/Global_Library.h"
@@ -16,12 +17,14 @@
 #include <QFile>
 #include <QImage>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlDriverCreator>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include <pwd.h>
@@ -199,24 +202,43 @@ void TstSessaoLocal::regrasDeTipo() {
 
 void TstSessaoLocal::logotipo_data() {
     QTest::addColumn<QByteArray>("conteudo");
-    QTest::addColumn<bool>("imagem");
+    QTest::addColumn<QString>("problema"); // empty: the picture is read
     const QByteArray bmp = imagem("BMP");
-    QTest::newRow("bitmap") << bmp << true;
-    QTest::newRow("prefixed bitmap") << prefixo(bmp.size()) + bmp << true;
-    QTest::newRow("prefix with a wrong size") << prefixo(bmp.size() + 1) + bmp << false;
-    QTest::newRow("png") << imagem("PNG") << false;
-    QTest::newRow("jpeg") << imagem("JPG") << false;
-    QTest::newRow("garbage") << QByteArray("BM not really a bitmap") << false;
-    QTest::newRow("short") << QByteArray("BM") << false;
-    QTest::newRow("empty") << QByteArray() << false;
+    const QString naoBitmap = QStringLiteral("não é um bitmap (BMP)");
+    const QString danificado = QStringLiteral("bitmap danificado");
+    QTest::newRow("bitmap") << bmp << QString();
+    QTest::newRow("prefixed bitmap") << prefixo(bmp.size()) + bmp << QString();
+    QTest::newRow("prefix with a wrong size") << prefixo(bmp.size() + 1) + bmp << naoBitmap;
+    QTest::newRow("png") << imagem("PNG") << naoBitmap;
+    QTest::newRow("jpeg") << imagem("JPG") << naoBitmap;
+    QTest::newRow("garbage") << QByteArray("BM not really a bitmap") << danificado;
+    QTest::newRow("short") << QByteArray("BM") << danificado;
+    QTest::newRow("empty") << QByteArray() << naoBitmap;
+    QTest::newRow("header without its pixels") << pe::teste::cabecalhoBitmap(4, 4) << danificado;
+    // Refused from its header, before Qt would allocate it (and print its own warning).
+    QTest::newRow("larger than any logo")
+        << pe::teste::cabecalhoBitmap(20000, 20000)
+        << QStringLiteral("imagem de 20000 x 20000 pixels, maior que o limite de 4096 x 4096");
+    QTest::newRow("large enough for Qt's own refusal")
+        << pe::teste::cabecalhoBitmap(9000, 9000)
+        << QStringLiteral("imagem de 9000 x 9000 pixels, maior que o limite de 4096 x 4096");
+    QTest::newRow("the smallest 32-bit height")
+        << pe::teste::cabecalhoBitmap(4, INT_MIN)
+        << QStringLiteral("imagem de 4 x 2147483647 pixels, maior que o limite de 4096 x 4096");
+    QTest::newRow("one pixel too wide") << pe::teste::cabecalhoBitmap(4097, 1)
+                                        << QStringLiteral("imagem de 4097 x 1 pixels, maior que "
+                                                          "o limite de 4096 x 4096");
 }
 
 void TstSessaoLocal::logotipo() {
     QFETCH(QByteArray, conteudo);
-    QFETCH(bool, imagem);
-    const auto lido = pe::lerLogotipo(conteudo);
-    QCOMPARE(lido.has_value(), imagem);
-    if (imagem)
+    QFETCH(QString, problema);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    QString motivo;
+    const auto lido = pe::lerLogotipo(conteudo, &motivo);
+    QCOMPARE(lido.has_value(), problema.isEmpty());
+    QCOMPARE(motivo, problema);
+    if (lido)
         QCOMPARE(lido->pixelColor(1, 1), QColor(Qt::blue));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// A produced PDF read through the poppler tools: its page count and its text.
+// A produced PDF read through the poppler tools: its page count, its text and its pictures.
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -28,6 +28,18 @@ inline QString textoPdf(const QString& caminho, int pagina = 0) {
         argumentos << QStringLiteral("-f") << QString::number(pagina) << QStringLiteral("-l")
                    << QString::number(pagina);
     return executar(QStringLiteral("pdftotext"), argumentos << caminho << QStringLiteral("-"));
+}
+
+// The pictures drawn on one page (from 1), as pdfimages lists them; -1 when it cannot be read.
+inline int imagensPdf(const QString& caminho, int pagina) {
+    const QString lista =
+        executar(QStringLiteral("pdfimages"),
+                 {QStringLiteral("-list"), QStringLiteral("-f"), QString::number(pagina),
+                  QStringLiteral("-l"), QString::number(pagina), caminho});
+    if (lista.startsWith(QStringLiteral("<falhou")))
+        return -1;
+    // Two heading lines, then one line a picture (a soft mask counts on a line of its own).
+    return static_cast<int>(lista.split(u'\n', Qt::SkipEmptyParts).size()) - 2;
 }
 
 } // namespace pe::teste

@@ -99,27 +99,23 @@ bool listaContem(const QList<r213::Linha>& linhas, const QString& coluna, double
         [&](const r213::Linha& linha) { return linha.valor(coluna).toDouble() == chave; });
 }
 
-// The logo of each company, asked for once: the session switches to the company first.
+// The logo of each company, asked for once on the archive's connection.
 class Logos {
 public:
-    explicit Logos(TGlobal_Library& sessao) : sessao_(sessao) {}
+    Logos(Conexao& conexao, std::function<void(const QString&)> avisar)
+        : conexao_(conexao), avisar_(std::move(avisar)) {}
     std::optional<QImage> de(double empresa) {
         const auto achado = logos_.constFind(empresa);
         if (achado != logos_.constEnd())
             return *achado;
-        std::optional<QImage> logo;
-        try {
-            sessao_.SetEmpresa(empresa);
-            logo = GetLogoEmpresa();
-        } catch (const Erro&) {
-            // As in the window: a missing logo never stops the report.
-        }
+        const std::optional<QImage> logo = r213::logoOuAviso(conexao_, empresa, avisar_);
         logos_.insert(empresa, logo);
         return logo;
     }
 
 private:
-    TGlobal_Library& sessao_;
+    Conexao& conexao_;
+    std::function<void(const QString&)> avisar_;
     QHash<double, std::optional<QImage>> logos_;
 };
 
@@ -136,8 +132,8 @@ QJsonObject gravarFolha(Conexao& conexao, const QString& pasta, const r213::Emba
     qsizetype registros = 0;
     for (const r213::LinhaImpressa& linha : linhas)
         registros += linha.registros.size();
-    r213::RelatorioR213 relatorio([logo] { return logo; });
-    relatorio.preparar(linhas);
+    r213::RelatorioR213 relatorio([logo](double) { return logo; });
+    relatorio.preparar(linhas, e.codigoEmpresa);
     const relatorio::PaginasProntas paginas = relatorio.ppRelatorio().gerarPaginas();
 
     const QString nome = nomeFolha(e);
@@ -195,7 +191,8 @@ QByteArray sha256Arquivo(const QString& caminho) {
 }
 
 ResultadoArquivo arquivarPeriodo(TGlobal_Library& sessao, const PedidoArquivo& pedido,
-                                 const AvisoFolha& aviso, const Interromper& interromper) {
+                                 const AvisoFolha& aviso, const Interromper& interromper,
+                                 const std::function<void(const QString&)>& avisarLogo) {
     Conexao& conexao = sessao.DBXConnection();
     if (pedido.empresa && !listaContem(r213::listaEmpresas(conexao),
                                        QStringLiteral("CODIGO_EMPRESA"), *pedido.empresa))
@@ -250,7 +247,7 @@ ResultadoArquivo arquivarPeriodo(TGlobal_Library& sessao, const PedidoArquivo& p
         gravarArquivo(raiz.filePath(nomeManifesto), QJsonDocument(manifesto).toJson());
     };
 
-    Logos logos(sessao);
+    Logos logos(conexao, avisarLogo);
     int vazias = 0;
     try {
         for (qsizetype k = 0; k < embarques.size(); ++k) {

@@ -45,10 +45,12 @@ struct ResultadoArquivo {
 using AvisoFolha = std::function<void(int k, int total, const r213::EmbarqueR213& embarque)>;
 using Interromper = std::function<bool()>;
 
-// Writes the archive on `sessao`, which must be the module's session (the company logo comes
-// from it). A failure still leaves the manifest of the sheets already whole, then propagates.
+// Writes the archive on `sessao`'s connection. A failure still leaves the manifest of the sheets
+// already whole, then propagates. A company logo that cannot be used is told to `avisarLogo`
+// once, and its sheets print without it.
 ResultadoArquivo arquivarPeriodo(TGlobal_Library& sessao, const PedidoArquivo& pedido,
-                                 const AvisoFolha& aviso, const Interromper& interromper);
+                                 const AvisoFolha& aviso, const Interromper& interromper,
+                                 const std::function<void(const QString&)>& avisarLogo = {});
 
 struct Divergencia {
     enum Tipo { Alterado, Faltando, ForaDoManifesto } tipo;

@@ -102,10 +102,6 @@ int arquivar(const QCommandLineParser& parser) {
     pedido.destino = numeroOpcional(parser, QStringLiteral("destino"));
 
     TGlobal_Library sessao;
-    definirGlobal_Library(&sessao);
-    struct Limpeza {
-        ~Limpeza() { definirGlobal_Library(nullptr); }
-    } limpeza;
     abrirSessao(sessao, parser.value(QStringLiteral("login")));
 
     const InterrupcaoOrdenada interrupcao;
@@ -120,7 +116,8 @@ int arquivar(const QCommandLineParser& parser) {
                                   .arg(e.data.toString(QStringLiteral("dd/MM/yyyy")))
                                   .arg(static_cast<qlonglong>(e.idDestinoAbate)));
         },
-        [] { return interrompido != 0; });
+        [] { return interrompido != 0; },
+        [](const QString& linha) { avisar(descricaoArquivo(), linha); });
     if (resultado.interrompido)
         throw Erro(QStringLiteral("interrompido: %1 de %2 folhas estão no arquivo; rode de novo "
                                   "com os mesmos argumentos para completá-lo")

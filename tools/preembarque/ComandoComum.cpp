@@ -132,6 +132,13 @@ void gravarSaidaPadrao(const QByteArray& conteudo) {
     }
 }
 
+void avisar(const DescricaoComando& comando, const QString& linha) {
+    QString texto = linha;
+    texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fputs(qUtf8Printable(QStringLiteral("preembarque %1: %2\n").arg(comando.nome, texto)),
+               stderr);
+}
+
 int executarComando(const DescricaoComando& comando, const std::function<int()>& corpo) {
     std::optional<QString> mensagem;
     bool uso = false;

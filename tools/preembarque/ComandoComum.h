@@ -61,6 +61,10 @@ void abrirSessao(TGlobal_Library& sessao, const QString& arquivoLogin);
 // cause when a write fails (a full disk, a closed output).
 void gravarSaidaPadrao(const QByteArray& conteudo);
 
+// A warning that does not stop the command: "preembarque <nome>: <linha>" on standard error, also
+// with --quiet.
+void avisar(const DescricaoComando& comando, const QString& linha);
+
 // Runs a subcommand's body: an error becomes the line "preembarque <nome>: <message>" on
 // standard error and the exit status 1; a wrong call adds the help and gives 2.
 int executarComando(const DescricaoComando& comando, const std::function<int()>& corpo);

@@ -126,15 +126,23 @@ int executar(const QStringList& argumentos) {
                        .arg(parser.value(QStringLiteral("destino"))));
 
     r213::DadosR213 dados(conexao);
+    const auto avisarLogo = [](const QString& linha) { avisar(descricaoR213(), linha); };
     if (saida == QLatin1String("pdf")) {
         // "-" is standard output, as for the data: the file behind the process's own link.
         const QString arquivo = parser.value(saida);
         r213::gerarPdfR213(dados, parametros,
-                           arquivo == QLatin1String("-") ? QStringLiteral("/dev/stdout") : arquivo);
+                           arquivo == QLatin1String("-") ? QStringLiteral("/dev/stdout") : arquivo,
+                           avisarLogo);
         return 0;
     }
     if (saida == QLatin1String("print")) {
-        r213::imprimirR213(dados, parametros, parser.value(QStringLiteral("impressora")), copias);
+        const QString trabalho = r213::imprimirR213(
+            dados, parametros, parser.value(QStringLiteral("impressora")), copias, avisarLogo);
+        // As lp ends, so a script can follow the job.
+        if (!silencioso())
+            std::fputs(qUtf8Printable(
+                           QStringLiteral("id da requisição é %1 (1 arquivo(s))\n").arg(trabalho)),
+                       stdout);
         return 0;
     }
     const QList<r213::LinhaImpressa> linhas = dados.executar(parametros);

@@ -1,6 +1,7 @@
 // The command line on paper: "preembarque demo" creates the demo database once and writes the
 // demo shipment's R213; "r213 --pdf" gives the same report from the login text it left.
 #include "LeituraPdf.h"
+#include "Logotipo.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -71,6 +72,53 @@ private Q_SLOTS:
                           QStringLiteral("1"), QStringLiteral("--pdf"), QStringLiteral("c.pdf")});
         QVERIFY2(r.status == 0, qPrintable(r.erro));
         QCOMPARE(pe::teste::paginasPdf(pasta + QStringLiteral("/c.pdf")), paginas);
+    }
+
+    // "r213 --pdf" prints the sheet's company logo, read on its own connection; a logo that
+    // cannot be used is named in one line, and the sheet prints without it.
+    void logoDaEmpresa_data() {
+        QTest::addColumn<QString>("logotipo"); // an SQL value for empresa.logotipo; empty: kept
+        QTest::addColumn<int>("imagens");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("logo da demonstração") << QString() << 1 << QString();
+        QTest::newRow("sem logo") << QStringLiteral("NULL") << 0 << QString();
+        QTest::newRow("maior que qualquer logo")
+            << QStringLiteral("X'%1'").arg(
+                   QString::fromLatin1(pe::teste::cabecalhoBitmap(20000, 20000).toHex()))
+            << 0
+            << QStringLiteral("preembarque r213: logotipo da empresa 1 não usado: imagem de "
+                              "20000 x 20000 pixels, maior que o limite de 4096 x 4096\n");
+        QTest::newRow("não é um bitmap")
+            << QStringLiteral("X'89504E470D0A1A0A'") << 0
+            << QStringLiteral("preembarque r213: logotipo da empresa 1 não usado: não é um bitmap "
+                              "(BMP)\n");
+    }
+    void logoDaEmpresa() {
+        QFETCH(QString, logotipo);
+        QFETCH(int, imagens);
+        QFETCH(QString, aviso);
+        QTemporaryDir dir;
+        const QString pasta = dir.path();
+        Resultado r = rodar(pasta, {QStringLiteral("demo"), QStringLiteral("--quiet")});
+        QVERIFY2(r.status == 0, qPrintable(r.erro));
+        if (!logotipo.isEmpty()) {
+            QProcess sqlite;
+            sqlite.start(
+                QStringLiteral("sqlite3"),
+                {pasta + QStringLiteral("/demo/erp.sqlite"),
+                 QStringLiteral("UPDATE empresa SET logotipo = %1 WHERE codigo_empresa = 1")
+                     .arg(logotipo)});
+            QVERIFY(sqlite.waitForFinished(60000));
+            QCOMPARE(sqlite.exitCode(), 0);
+        }
+        r = rodar(pasta, {QStringLiteral("r213"), QStringLiteral("--login"),
+                          QStringLiteral("demo/login.txt"), QStringLiteral("--empresa"),
+                          QStringLiteral("1"), QStringLiteral("--data"),
+                          QStringLiteral("04/12/2026"), QStringLiteral("--destino"),
+                          QStringLiteral("1"), QStringLiteral("--pdf"), QStringLiteral("r.pdf")});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.erro, aviso);
+        QCOMPARE(pe::teste::imagensPdf(pasta + QStringLiteral("/r.pdf"), 1), imagens);
     }
 
     void opcoesErradas_data() {

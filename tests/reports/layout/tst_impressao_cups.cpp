@@ -197,13 +197,22 @@ private Q_SLOTS:
                 .erro.contains(trabalho + u' '),
             10000);
 
+        // The command ends as lp does, naming the job.
+        QVERIFY2(
+            r.erro.endsWith(QStringLiteral("id da requisição é %1 (1 arquivo(s))\n").arg(trabalho)),
+            qPrintable(r.erro));
+        // The job's name tells the queue which sheet it is.
         const QString c = caminho(QStringLiteral("spool/c") + numero);
-        QCOMPARE(atributoIpp(c, "job-name").value_or("?"), QByteArray("Report"));
+        QCOMPARE(atributoIpp(c, "job-name").value_or("?"),
+                 QByteArray("R213 empresa 1 04/12/2026 destino 1"));
         const QByteArray n = atributoIpp(c, "copies").value_or(QByteArray());
         QCOMPARE(n.size(), 4);
         QCOMPARE(qFromBigEndian<qint32>(n.constData()), copias);
-        QCOMPARE(texto(caminho(QStringLiteral("spool/d") + numero + QStringLiteral("-001"))),
-                 referencia_);
+        const QString documento =
+            caminho(QStringLiteral("spool/d") + numero + QStringLiteral("-001"));
+        QCOMPARE(texto(documento), referencia_);
+        // With the company's logo, as the window and the archive print it.
+        QVERIFY(pe::teste::imagensPdf(documento, 1) >= 1);
     }
 
     void recusas_data() {

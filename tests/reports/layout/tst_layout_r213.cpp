@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,18 +41,23 @@ struct Cenario {
                   secao(2, QStringLiteral("ABATE"), QStringLiteral("Q"), 2) +
                   secao(3, QStringLiteral("DESOSSA"), QStringLiteral("R"), 1)},
         {200, secao(3, QStringLiteral("DESOSSA"), QStringLiteral("A"), 60)}};
-    int gruposIniciados = 0;
+    // Rows of an order, where an order has rows of its own; else its product's.
+    QMap<double, QList<Linha>> registrosDoPedido;
+    int linhasPreparadas = 0;
     int logosPedidos = 0;
     std::function<std::optional<QImage>()> logo = [] { return std::optional<QImage>(); };
-    RelatorioR213 r213{[this] {
+    RelatorioR213 r213{[this](double) {
         ++logosPedidos;
         return logo();
     }};
 
     ListaPaginas gerar() {
-        r213.preparar(linhasMestre, [this](int, const Linha& primeira) {
-            ++gruposIniciados;
-            return registros.value(primeira.valor(QStringLiteral("SEQUENCIAL_PRODUTO")).toDouble());
+        r213.preparar(linhasMestre, [this](int, const Linha& mestre) {
+            ++linhasPreparadas;
+            const double pedido = mestre.valor(QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble();
+            if (registrosDoPedido.contains(pedido))
+                return registrosDoPedido.value(pedido);
+            return registros.value(mestre.valor(QStringLiteral("SEQUENCIAL_PRODUTO")).toDouble());
         });
         return *r213.ppRelatorio().gerarPaginas(momento);
     }
@@ -81,7 +87,7 @@ private Q_SLOTS:
         Cenario c;
         const ListaPaginas paginas = c.gerar();
         QCOMPARE(paginas.size(), size_t(4));
-        QCOMPARE(c.gruposIniciados, 3);
+        QCOMPARE(c.linhasPreparadas, 3);
         for (size_t i = 0; i < paginas.size(); ++i) {
             const QStringList t = textos(paginas[i]);
             QCOMPARE(paginas[i].tamanho, QSizeF(297, 210));
@@ -125,18 +131,22 @@ private Q_SLOTS:
         QCOMPARE(c.logosPedidos, 1);
     }
 
-    // A product shipped in several orders stays one group; its header names every order whose
-    // lines it prints, once each, in print order. Other groups keep their single order.
+    // A product shipped in several orders stays one group; its header names every order, once
+    // each, in print order, and each order prints its own check lines under a caption naming
+    // it. A group of one order has no caption.
     void doisPedidosDoMesmoProduto() {
         Cenario c;
         c.linhasMestre = {
             mestre(100, QStringLiteral("1001 - PICANHA"), 500, QStringLiteral("5 Caixas")),
             mestre(100, QStringLiteral("1001 - PICANHA"), 501, QStringLiteral("5 Caixas")),
-            mestre(100, QStringLiteral("1001 - PICANHA"), 501, QStringLiteral("5 Caixas")),
             mestre(300, QStringLiteral("3001 - FRALDA"), 502, QStringLiteral("1 Caixas"))};
+        c.registrosDoPedido = {
+            {500, secao(1, QStringLiteral("RECEPÇÃO"), QStringLiteral("P"), 2)},
+            {501, secao(1, QStringLiteral("RECEPÇÃO"), QStringLiteral("Q"), 1) +
+                      secao(3, QStringLiteral("DESOSSA"), QStringLiteral("S"), 1)}};
         const ListaPaginas paginas = c.gerar();
         QCOMPARE(paginas.size(), size_t(2));
-        QCOMPARE(c.gruposIniciados, 2);
+        QCOMPARE(c.linhasPreparadas, 3);
         // The page list expands a page on demand: the page must outlive the pointer into it.
         const Pagina primeira = paginas[0];
         const TextoDesenho* pedidos = acharTexto(primeira, QStringLiteral("500, 501"));
@@ -147,10 +157,25 @@ private Q_SLOTS:
         QCOMPARE(contar(paginas, QStringLiteral("500")), 0);
         QCOMPARE(contar(paginas, QStringLiteral("501")), 0);
         QVERIFY(acharTexto(paginas[1], QStringLiteral("502")));
-        QCOMPARE(contar(paginas, QStringLiteral("P-1")), 3);
-        QCOMPARE(contar(paginas, QStringLiteral("R-1")), 3);
-        // Each later master row starts with a different section: its title prints again.
-        QCOMPARE(contar(paginas, QStringLiteral("RECEPÇÃO")), 3);
+
+        const QStringList t = textos(primeira);
+        const QStringList ordem{QStringLiteral("Pedido 500"), QStringLiteral("P-1"),
+                                QStringLiteral("P-2"),        QStringLiteral("Pedido 501"),
+                                QStringLiteral("Q-1"),        QStringLiteral("S-1")};
+        for (qsizetype i = 0; i < ordem.size(); ++i) {
+            QCOMPARE(t.count(ordem[i]), 1);
+            if (i > 0)
+                QVERIFY2(t.indexOf(ordem[i - 1]) < t.indexOf(ordem[i]), qPrintable(ordem[i]));
+        }
+        // The caption sits left in the grid, in the column titles' font, right under them.
+        const TextoDesenho* legenda = acharTexto(primeira, QStringLiteral("Pedido 500"));
+        QCOMPARE(legenda->caixa.left(), margem + 2.644);
+        QCOMPARE(legenda->caixa.top(), margem + 48.683 + 29.633 + 0.529);
+        QVERIFY(legenda->fonte.negrito);
+        // Each block is its own table: its first section is titled.
+        QCOMPARE(contar(paginas, QStringLiteral("RECEPÇÃO")), 2);
+        for (const QString& texto : textos(paginas[1]))
+            QVERIFY2(!texto.startsWith(QStringLiteral("Pedido ")), qPrintable(texto));
     }
 
     void colunasFormatosEUltimaColunaEmBranco() {

@@ -127,7 +127,7 @@ Linha com(const Linha& linha, const QString& coluna, const QVariant& valor) {
 struct Execucao {
     QList<Linha> mestre;
     QList<Linha> registros;
-    RelatorioR213 r213{[] { return std::optional<QImage>(); }};
+    RelatorioR213 r213{[](double) { return std::optional<QImage>(); }};
 
     ListaPaginas gerar() {
         r213.preparar(mestre, [this](int, const Linha&) { return registros; });

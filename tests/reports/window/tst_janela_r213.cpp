@@ -2,6 +2,7 @@
 
 #include "BancoTeste.h"
 #include "FixtureR213.h"
+#include "Logotipo.h"
 #include "SessaoTeste.h"
 
 #include "framework/CampoData.h"
@@ -28,6 +29,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -234,6 +236,49 @@ private Q_SLOTS:
         QVERIFY(janela_->isVisible());
     }
 
+    // The preview shows the sheet's company logo, read on the window's own connection; a company
+    // without one shows none.
+    void logoDaEmpresaNaFolha_data() {
+        QTest::addColumn<bool>("comLogo");
+        QTest::newRow("com logo") << true;
+        QTest::newRow("sem logo") << false;
+    }
+    void logoDaEmpresaNaFolha() {
+        QFETCH(bool, comLogo);
+        const auto gravarLogo = [this](const QVariant& logotipo) {
+            QSqlQuery q(modulo_->banco.admin());
+            q.prepare(QStringLiteral(
+                "UPDATE norva_fis.empresa SET logotipo = :l WHERE codigo_empresa = 1"));
+            q.bindValue(QStringLiteral(":l"), logotipo);
+            return q.exec();
+        };
+        const QVariant nenhum(QMetaType(QMetaType::QByteArray));
+        QVERIFY(gravarLogo(comLogo ? QVariant(teste::bitmapLogo(Qt::red, 40, 20)) : nenhum));
+        struct Restaurar {
+            std::function<bool(const QVariant&)> gravar;
+            QVariant nenhum;
+            ~Restaurar() { gravar(nenhum); }
+        } restaurar{gravarLogo, nenhum};
+
+        form_->DBLookupComboBox1->setCurrentIndex(form_->DBLookupComboBox1->findData(10.0));
+        form_->cxDateEditData->setDate(QDate(2026, 12, 12));
+        int imagens = -1;
+        QTimer::singleShot(0, janela_.get(), [&] {
+            TCF_Preview7* previa = previaAberta();
+            QVERIFY(previa);
+            QTRY_VERIFY(previa->executado());
+            const relatorio::PaginasProntas paginas =
+                teste::controle<relatorio::TppViewer>(*previa, "ppViewer1")->paginas();
+            imagens = 0;
+            for (const relatorio::ObjetoDesenho& o : (*paginas)[0].objetos)
+                imagens += std::holds_alternative<relatorio::ImagemDesenho>(o);
+            QTest::keyClick(teste::controle<TNumEdit>(*previa, "NumEdit1"), Qt::Key_Escape);
+        });
+        QTest::mouseClick(form_->B_Visualiza, Qt::LeftButton);
+        QVERIFY(erros_.isEmpty());
+        QCOMPARE(imagens, comLogo ? 1 : 0);
+    }
+
     // A run that finds nothing says so in the error box and opens neither the preview nor the
     // print dialog.
     void nenhumEmbarque() {
@@ -422,9 +467,9 @@ private Q_SLOTS:
         QVERIFY(janela_->isVisible());
     }
 
-    // Printing to a file from the print dialog: the dialog offers Report.pdf in the documents
-    // folder the desktop names (the home folder when there is none), and the file holds the
-    // same pages as the command line's --pdf.
+    // Printing to a file from the print dialog: the dialog offers the sheet's own file name in
+    // the documents folder the desktop names (the home folder when there is none), and the file
+    // holds the same pages as the command line's --pdf.
     void imprimirEmArquivo_data() {
         QTest::addColumn<QString>("documentos"); // XDG_DOCUMENTS_DIR, under the home folder
         QTest::addColumn<bool>("criar");
@@ -460,7 +505,7 @@ private Q_SLOTS:
         if (criar)
             QVERIFY(QDir(casa.path()).mkpath(documentos));
         const QString esperado =
-            QDir(casa.filePath(pastaEsperada)).filePath(QStringLiteral("Report.pdf"));
+            QDir(casa.filePath(pastaEsperada)).filePath(QStringLiteral("R213_1_20261212_10.pdf"));
 
         form_->DBLookupComboBox1->setCurrentIndex(form_->DBLookupComboBox1->findData(10.0));
         form_->cxDateEditData->setDate(QDate(2026, 12, 12));
