@@ -3,6 +3,7 @@
 // The job reaches the queue asked for (or the default), with the text of "--pdf" and the copies
 // asked for; an unknown queue or a stopped scheduler is a failure with nothing queued.
 #include "LeituraPdf.h"
+#include "ServidorCups.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,47 +13,25 @@
 #include <QTest>
 #include <QtEndian>
 
-#include <optional>
-
 namespace {
-
-const QString cupsd = QStringLiteral("/usr/sbin/cupsd");
 
 struct Resultado {
     int status;
     QString erro;
 };
 
-// The value of one attribute in a job's control file (IPP encoding: name length, name, value
-// length, value).
-std::optional<QByteArray> atributoIpp(const QString& arquivo, const QByteArray& nome) {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray dados = f.readAll();
-    QByteArray chave;
-    chave.append(char(nome.size() >> 8)).append(char(nome.size() & 0xff)).append(nome);
-    const qsizetype i = dados.indexOf(chave);
-    if (i < 0 || i + chave.size() + 2 > dados.size())
-        return std::nullopt;
-    const qsizetype inicio = i + chave.size();
-    const int tamanho = (uchar(dados[inicio]) << 8) | uchar(dados[inicio + 1]);
-    return dados.mid(inicio + 2, tamanho);
-}
-
 } // namespace
 
 class TstImpressaoCups : public QObject {
     Q_OBJECT
-    QTemporaryDir pasta_{QStringLiteral("/tmp/pe-cups-XXXXXX")};
-    QProcess servidor_;
+    pe::teste::ServidorCups cups_;
     QString referencia_;
 
-    QString caminho(const QString& nome) const { return pasta_.filePath(nome); }
+    QString caminho(const QString& nome) const { return cups_.caminho(nome); }
 
     QProcessEnvironment ambiente() const {
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QStringLiteral("CUPS_SERVER"), caminho(QStringLiteral("cups.sock")));
+        ambiente.insert(QStringLiteral("CUPS_SERVER"), cups_.socket());
         ambiente.insert(QStringLiteral("PREEMBARQUE_CONFIG"),
                         caminho(QStringLiteral("nenhum.ini")));
         ambiente.insert(QStringLiteral("PREEMBARQUE_ROLE_PASSWORD"),
@@ -62,7 +41,7 @@ class TstImpressaoCups : public QObject {
 
     Resultado rodar(const QString& programa, const QStringList& argumentos) const {
         QProcess processo;
-        processo.setWorkingDirectory(pasta_.path());
+        processo.setWorkingDirectory(caminho(QString()));
         processo.setProcessEnvironment(ambiente());
         processo.start(programa, argumentos);
         if (!processo.waitForFinished(180000))
@@ -87,59 +66,12 @@ class TstImpressaoCups : public QObject {
             QRegularExpression(QStringLiteral("Emissão: \\S+ \\S+")), QString());
     }
 
-    QStringList arquivosSpool() const {
-        return QDir(caminho(QStringLiteral("spool"))).entryList(QDir::Files, QDir::Name);
-    }
-
-    bool escrever(const QString& nome, const QString& texto) const {
-        QFile f(caminho(nome));
-        return f.open(QIODevice::WriteOnly) && f.write(texto.toUtf8()) > 0;
-    }
-
 private Q_SLOTS:
     void initTestCase() {
-        if (!QFileInfo::exists(cupsd))
+        if (!pe::teste::ServidorCups::instalado())
             QSKIP("cupsd não instalado");
-        QVERIFY(pasta_.isValid());
-        // cupsd refuses a world-writable server root; as root it runs jobs as the lp user.
-        QFile::setPermissions(pasta_.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                 QFile::ExeOwner | QFile::ReadGroup |
-                                                 QFile::ExeGroup | QFile::ReadOther |
-                                                 QFile::ExeOther);
-        for (const char* sub : {"spool", "cache", "state", "log"})
-            QVERIFY(QDir(pasta_.path()).mkpath(QLatin1String(sub)));
-        const QString p = pasta_.path();
-        QVERIFY(escrever(QStringLiteral("cupsd.conf"),
-                         QStringLiteral("Listen %1/cups.sock\nLogLevel warn\nWebInterface No\n"
-                                        "PreserveJobFiles Yes\nPreserveJobHistory Yes\n"
-                                        "DirtyCleanInterval 0\n"
-                                        "<Location />\n  Order allow,deny\n  Allow all\n"
-                                        "</Location>\n<Policy default>\n  <Limit All>\n"
-                                        "    Order allow,deny\n    Allow all\n  </Limit>\n"
-                                        "</Policy>\n")
-                             .arg(p)));
-        QVERIFY(escrever(QStringLiteral("cups-files.conf"),
-                         QStringLiteral("FileDevice Yes\nServerRoot %1\nRequestRoot %1/spool\n"
-                                        "TempDir %1/spool\nCacheDir %1/cache\n"
-                                        "StateDir %1/state\nErrorLog %1/log/error_log\n"
-                                        "AccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
-                                        "Sandboxing Relaxed\n")
-                             .arg(p)));
-        servidor_.setProcessChannelMode(QProcess::ForwardedChannels);
-        servidor_.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"),
-                                caminho(QStringLiteral("cupsd.conf")), QStringLiteral("-s"),
-                                caminho(QStringLiteral("cups-files.conf"))});
-        QVERIFY(servidor_.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(caminho(QStringLiteral("cups.sock"))), 10000);
-        for (const QString& fila : {QStringLiteral("fila_a"), QStringLiteral("fila_b")}) {
-            const Resultado r = rodar(QStringLiteral("lpadmin"),
-                                      {QStringLiteral("-p"), fila, QStringLiteral("-E"),
-                                       QStringLiteral("-v"), QStringLiteral("file:///dev/null")});
-            QVERIFY2(r.status == 0, qPrintable(r.erro));
-        }
-        QCOMPARE(rodar(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("fila_a")})
-                     .status,
-                 0);
+        const QString falha = cups_.iniciar({QStringLiteral("fila_a"), QStringLiteral("fila_b")});
+        QVERIFY2(falha.isEmpty(), qPrintable(falha));
 
         Resultado r =
             rodar(QStringLiteral(PE_PREEMBARQUE),
@@ -151,12 +83,7 @@ private Q_SLOTS:
         QVERIFY(referencia_.contains(QStringLiteral("PROGRAMA DE AUTOCONTROLE")));
     }
 
-    void cleanupTestCase() {
-        if (servidor_.state() != QProcess::NotRunning) {
-            servidor_.terminate();
-            servidor_.waitForFinished(10000);
-        }
-    }
+    void cleanupTestCase() { cups_.parar(); }
 
     void filaECopias_data() {
         QTest::addColumn<QStringList>("opcoes");
@@ -174,22 +101,15 @@ private Q_SLOTS:
         QFETCH(QStringList, opcoes);
         QFETCH(QString, fila);
         QFETCH(int, copias);
-        const QStringList antes = arquivosSpool();
+        const QStringList antes = cups_.arquivosSpool();
         const Resultado r = r213(opcoes);
         QVERIFY2(r.status == 0, qPrintable(r.erro));
 
         // One new job (a control file and one document), on the queue asked for.
-        const auto novos = [&] {
-            QStringList lista;
-            for (const QString& nome : arquivosSpool())
-                if (!antes.contains(nome))
-                    lista << nome;
-            return lista.filter(QRegularExpression(QStringLiteral("^c\\d+$")));
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(!novos().isEmpty(), 10000);
-        const QStringList controle = novos();
-        QCOMPARE(controle.size(), 1);
-        const QString numero = controle.first().mid(1);
+        QTRY_VERIFY_WITH_TIMEOUT(!cups_.trabalhosNovos(antes).isEmpty(), 10000);
+        const QStringList novos = cups_.trabalhosNovos(antes);
+        QCOMPARE(novos.size(), 1);
+        const QString numero = novos.first();
         const QString trabalho = fila + u'-' + QString::number(numero.toInt());
         QTRY_VERIFY_WITH_TIMEOUT(
             rodar(QStringLiteral("lpstat"),
@@ -202,10 +122,9 @@ private Q_SLOTS:
             r.erro.endsWith(QStringLiteral("id da requisição é %1 (1 arquivo(s))\n").arg(trabalho)),
             qPrintable(r.erro));
         // The job's name tells the queue which sheet it is.
-        const QString c = caminho(QStringLiteral("spool/c") + numero);
-        QCOMPARE(atributoIpp(c, "job-name").value_or("?"),
+        QCOMPARE(cups_.atributo(numero, "job-name").value_or("?"),
                  QByteArray("R213 empresa 1 04/12/2026 destino 1"));
-        const QByteArray n = atributoIpp(c, "copies").value_or(QByteArray());
+        const QByteArray n = cups_.atributo(numero, "copies").value_or(QByteArray());
         QCOMPARE(n.size(), 4);
         QCOMPARE(qFromBigEndian<qint32>(n.constData()), copias);
         const QString documento =
@@ -236,20 +155,36 @@ private Q_SLOTS:
         QFETCH(QStringList, opcoes);
         QFETCH(int, status);
         QFETCH(QString, mensagem);
-        const QStringList antes = arquivosSpool();
+        const QStringList antes = cups_.arquivosSpool();
         const Resultado r = r213(opcoes);
         QCOMPARE(r.status, status);
         const QStringList nossas =
             r.erro.split(u'\n').filter(QRegularExpression(QStringLiteral("^preembarque ")));
         QCOMPARE(nossas, QStringList{mensagem});
-        QCOMPARE(arquivosSpool(), antes);
+        QCOMPARE(cups_.arquivosSpool(), antes);
         QVERIFY(!QFileInfo::exists(caminho(QStringLiteral("x.pdf"))));
+    }
+
+    // A queue that refuses jobs is a failure that names the scheduler's reason.
+    void filaQueRecusa() {
+        QCOMPARE(cups_.executar(QStringLiteral("cupsreject"), {QStringLiteral("fila_b")}), 0);
+        const QStringList antes = cups_.arquivosSpool();
+        const Resultado r = r213(
+            {QStringLiteral("--print"), QStringLiteral("--impressora"), QStringLiteral("fila_b")});
+        cups_.executar(QStringLiteral("cupsaccept"), {QStringLiteral("fila_b")});
+        QCOMPARE(r.status, 1);
+        const QStringList nossas =
+            r.erro.split(u'\n').filter(QRegularExpression(QStringLiteral("^preembarque ")));
+        QCOMPARE(nossas.size(), 1);
+        QVERIFY2(
+            nossas.first().startsWith(QStringLiteral("preembarque r213: impressão não enviada: ")),
+            qPrintable(nossas.first()));
+        QCOMPARE(cups_.trabalhosNovos(antes), QStringList());
     }
 
     // Last: a scheduler that is gone is a failure, not a silent non-print.
     void servidorParado() {
-        servidor_.terminate();
-        QVERIFY(servidor_.waitForFinished(10000));
+        cups_.parar();
         const Resultado r = r213({QStringLiteral("--print")});
         QCOMPARE(r.status, 1);
         const QStringList nossas =
