@@ -160,21 +160,22 @@ void TstDadosR213::execucaoCompleta() {
     sessao.abrir(QStringLiteral("1"));
     DadosR213 dados(sessao.conexao());
 
-    // All orders: the picanha group is staged from its first master row (order 500), and
-    // order 501's row prints those same check rows.
+    // Order 501 alone: its own staging, so section 8 counts the boxes outside order 501.
+    const QList<pe::r213::LinhaImpressa> so501 = dados.executar(parametros(501));
+    QCOMPARE(so501.size(), 1);
+
+    // All orders: each master row carries the check rows of its own order, so order 501's row
+    // of the picanha group holds what order 501 alone prints.
     const QList<pe::r213::LinhaImpressa> impressas = dados.executar(parametros(0));
     QCOMPARE(impressas.size(), 3);
     QCOMPARE(impressas.at(0).mestre.valor("SEQUENCIAL_PEDIDO").toDouble(), 500.0);
     QCOMPARE(comoTexto(impressas.at(0).registros), registrosPicanha500());
     QCOMPARE(impressas.at(1).mestre.valor("SEQUENCIAL_PEDIDO").toDouble(), 501.0);
-    QCOMPARE(comoTexto(impressas.at(1).registros), registrosPicanha500());
+    QCOMPARE(comoTexto(impressas.at(1).registros), comoTexto(so501.first().registros));
     QCOMPARE(comoTexto(impressas.at(2).registros), registrosAcem500());
     QCOMPARE(impressas.at(0).registros.first().valor("REVISAO_REGISTRO").typeId(),
              QMetaType::QDate);
 
-    // Order 501 alone: its own staging, so section 8 counts the boxes outside order 501.
-    const QList<pe::r213::LinhaImpressa> so501 = dados.executar(parametros(501));
-    QCOMPARE(so501.size(), 1);
     QCOMPARE(comoTexto(so501.first().registros.last()),
              QString("8|Demonstrativo de Estoque|2026-12-12|R-PICANHA|11/12/2026|11/12/2026|3|"
                      "1.042,250|-|-|-|C"));
@@ -242,7 +243,7 @@ void TstDadosR213::somenteLeitura() {
     DadosR213 dados(conexao);
     const QList<pe::r213::LinhaImpressa> impressas = dados.executar(parametros(0));
     QCOMPARE(impressas.size(), 3);
-    QCOMPARE(comoTexto(impressas.at(1).registros), registrosPicanha500());
+    QCOMPARE(comoTexto(impressas.at(0).registros), registrosPicanha500());
     QCOMPARE(comoTexto(impressas.at(2).registros), registrosAcem500());
     // The connection does refuse writes.
     QVERIFY_THROWS_EXCEPTION(

@@ -8,7 +8,6 @@
 #include "session/Consulta.h"
 #include "session/Lookups.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QImage>
@@ -46,16 +45,6 @@ QVariant umValor(pe::Conexao& conexao, const QString& sql) {
 QString empresaSql(Dialeto d) {
     return d == Dialeto::Postgres ? "SELECT norva.get_empresa() FROM dual"
                                   : "SELECT get_empresa() FROM dual";
-}
-
-QByteArray bitmap(const QColor& cor) {
-    QImage imagem(5, 3, QImage::Format_RGB32);
-    imagem.fill(cor);
-    QByteArray dados;
-    QBuffer buffer(&dados);
-    buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, "BMP");
-    return dados;
 }
 
 // From a connection of its own, ends the server process `processo` once it runs a statement.
@@ -509,7 +498,7 @@ void TstSessao::logoDaEmpresa() {
     QFETCH(Dialeto, dialeto);
     PE_EXIGIR_DIALETO(dialeto);
     SessaoTeste s(dialeto);
-    const QByteArray bmp = bitmap(Qt::red);
+    const QByteArray bmp = pe::teste::bitmapLogo(Qt::red);
     QByteArray prefixado("\x01\x00\x00\x01", 4);
     const qint32 tamanho = static_cast<qint32>(bmp.size());
     prefixado.append(reinterpret_cast<const char*>(&tamanho), 4).append(bmp);

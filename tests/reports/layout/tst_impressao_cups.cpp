@@ -60,6 +60,11 @@ class TstImpressaoCups : public QObject {
                          saida);
     }
 
+    // The lines of ours a run printed (Qt may add its own platform notes).
+    static QStringList nossas(const Resultado& r) {
+        return r.erro.split(u'\n').filter(QRegularExpression(QStringLiteral("^preembarque ")));
+    }
+
     // The issue time may move on by a minute between two runs.
     static QString texto(const QString& pdf) {
         return pe::teste::textoPdf(pdf).replace(
@@ -158,9 +163,7 @@ private Q_SLOTS:
         const QStringList antes = cups_.arquivosSpool();
         const Resultado r = r213(opcoes);
         QCOMPARE(r.status, status);
-        const QStringList nossas =
-            r.erro.split(u'\n').filter(QRegularExpression(QStringLiteral("^preembarque ")));
-        QCOMPARE(nossas, QStringList{mensagem});
+        QCOMPARE(nossas(r), QStringList{mensagem});
         QCOMPARE(cups_.arquivosSpool(), antes);
         QVERIFY(!QFileInfo::exists(caminho(QStringLiteral("x.pdf"))));
     }
@@ -173,12 +176,11 @@ private Q_SLOTS:
             {QStringLiteral("--print"), QStringLiteral("--impressora"), QStringLiteral("fila_b")});
         cups_.executar(QStringLiteral("cupsaccept"), {QStringLiteral("fila_b")});
         QCOMPARE(r.status, 1);
-        const QStringList nossas =
-            r.erro.split(u'\n').filter(QRegularExpression(QStringLiteral("^preembarque ")));
-        QCOMPARE(nossas.size(), 1);
-        QVERIFY2(
-            nossas.first().startsWith(QStringLiteral("preembarque r213: impressão não enviada: ")),
-            qPrintable(nossas.first()));
+        const QStringList linhas = nossas(r);
+        QCOMPARE(linhas.size(), 1);
+        QVERIFY2(linhas.first().startsWith(
+                     QStringLiteral("preembarque r213: impressão não enviada: Destination")),
+                 qPrintable(linhas.first()));
         QCOMPARE(cups_.trabalhosNovos(antes), QStringList());
     }
 
@@ -187,12 +189,11 @@ private Q_SLOTS:
         cups_.parar();
         const Resultado r = r213({QStringLiteral("--print")});
         QCOMPARE(r.status, 1);
-        const QStringList nossas =
-            r.erro.split(u'\n').filter(QRegularExpression(QStringLiteral("^preembarque ")));
-        QCOMPARE(nossas.size(), 1);
+        const QStringList linhas = nossas(r);
+        QCOMPARE(linhas.size(), 1);
         QVERIFY2(
-            nossas.first().startsWith(QStringLiteral("preembarque r213: impressão não enviada")),
-            qPrintable(nossas.first()));
+            linhas.first().startsWith(QStringLiteral("preembarque r213: impressão não enviada")),
+            qPrintable(linhas.first()));
     }
 };
 
