@@ -1,8 +1,8 @@
 #include "tools/preembarque/ComandoArquivo.h"
 
 #include "base/Erros.h"
+#include "reports/arquivo/ArquivoPeriodo.h"
 #include "session/Global_Library.h"
-#include "tools/preembarque/ArquivoPeriodo.h"
 #include "tools/preembarque/Progresso.h"
 
 #include <QCommandLineParser>
@@ -11,6 +11,8 @@
 #include <cstdio>
 
 namespace pe::ferramenta {
+
+using namespace pe::arquivo;
 
 namespace {
 
@@ -72,6 +74,8 @@ int verificar(const QString& pasta) {
     for (const Divergencia& d : resultado.divergencias) {
         const char* tipo = d.tipo == Divergencia::Alterado   ? "alterado"
                            : d.tipo == Divergencia::Faltando ? "faltando"
+                           : d.tipo == Divergencia::Link     ? "link"
+                           : d.tipo == Divergencia::Especial ? "não é um arquivo comum"
                                                              : "fora do manifesto";
         saida += QByteArray(tipo) + ": " + d.caminho.toUtf8() + '\n';
     }

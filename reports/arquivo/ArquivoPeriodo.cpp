@@ -1,4 +1,6 @@
-#include "tools/preembarque/ArquivoPeriodo.h"
+#include "reports/arquivo/ArquivoPeriodo.h"
+
+#include "reports/arquivo/PastaArquivo.h"
 
 #include "Versao.h"
 #include "base/ArquivoSaida.h"
@@ -20,11 +22,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
-namespace pe::ferramenta {
+namespace pe::arquivo {
 
 namespace {
 
@@ -57,19 +62,52 @@ QJsonArray arquivosDaFolha(const QJsonObject& folha) {
     return folha.value(QStringLiteral("arquivos")).toArray();
 }
 
-// Whether every file of a sheet's manifest entry is there with the checksum it records.
-bool folhaInteira(const QString& pasta, const QJsonObject& folha) {
-    const QJsonArray arquivos = arquivosDaFolha(folha);
-    if (arquivos.isEmpty())
-        return false;
-    for (const QJsonValue& a : arquivos) {
-        const QJsonObject arquivo = a.toObject();
-        const QByteArray soma = sha256Arquivo(
-            QDir(pasta).filePath(arquivo.value(QStringLiteral("caminho")).toString()));
-        if (soma.isEmpty() || soma != arquivo.value(QStringLiteral("sha256")).toString().toLatin1())
-            return false;
+// The pages of a PDF this program wrote: one page object each.
+qint64 contarPaginas(const QByteArray& pdf) {
+    static const QRegularExpression pagina(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
+    qint64 n = 0;
+    for (auto i = pagina.globalMatch(QString::fromLatin1(pdf)); i.hasNext(); i.next())
+        ++n;
+    return n;
+}
+
+// The entry of a sheet an earlier run wrote, recomputed from its files: only when the earlier
+// manifest lists exactly this sheet's two files, inside the folder, and both are regular files
+// whose checksums match it. Empty otherwise (the sheet is written again).
+QJsonObject folhaMantida(const QString& pasta, const QString& nome, const r213::EmbarqueR213& e,
+                         const QJsonObject& anterior) {
+    const QJsonArray listados = arquivosDaFolha(anterior);
+    const QStringList esperados{nome + QStringLiteral(".pdf"), nome + QStringLiteral(".json")};
+    if (listados.size() != esperados.size())
+        return {};
+    QJsonArray arquivos;
+    for (qsizetype i = 0; i < esperados.size(); ++i) {
+        const QJsonObject a = listados.at(i).toObject();
+        if (a.value(QStringLiteral("caminho")).toString() != esperados.at(i))
+            return {};
+        const QByteArray soma = sha256Regular(QDir(pasta).filePath(esperados.at(i)));
+        if (soma.isEmpty() || soma != a.value(QStringLiteral("sha256")).toString().toLatin1())
+            return {};
+        arquivos.append(QJsonObject{{QStringLiteral("caminho"), esperados.at(i)},
+                                    {QStringLiteral("sha256"), QString::fromLatin1(soma)}});
     }
-    return true;
+    QFile pdf(QDir(pasta).filePath(esperados.at(0)));
+    QFile json(QDir(pasta).filePath(esperados.at(1)));
+    if (!pdf.open(QIODevice::ReadOnly) || !json.open(QIODevice::ReadOnly))
+        return {};
+    qint64 registros = 0;
+    for (const QJsonValue& g :
+         QJsonDocument::fromJson(json.readAll()).object().value(QStringLiteral("grupos")).toArray())
+        registros += g.toObject().value(QStringLiteral("registros")).toArray().size();
+    return {
+        {QStringLiteral("empresa"), e.codigoEmpresa},
+        {QStringLiteral("data"), e.data.toString(Qt::ISODate)},
+        {QStringLiteral("destino"), e.idDestinoAbate},
+        {QStringLiteral("pedido"), 0},
+        {QStringLiteral("paginas"), contarPaginas(pdf.readAll())},
+        {QStringLiteral("registros"), registros},
+        {QStringLiteral("arquivos"), arquivos},
+    };
 }
 
 // "sha256sum" lines: the checksum, two blanks, the path relative to the archive's folder.
@@ -119,6 +157,21 @@ private:
     QHash<double, std::optional<QImage>> logos_;
 };
 
+// A file the archive is about to write is new or a regular file: never a link, never a device.
+void conferirDestino(const QString& caminho) {
+    switch (tipoEntrada(caminho)) {
+    case TipoEntrada::Ausente:
+    case TipoEntrada::Regular:
+        return;
+    case TipoEntrada::Link:
+        throw Erro(
+            QStringLiteral("%1 é um link: o arquivo não grava através de links").arg(caminho));
+    case TipoEntrada::Pasta:
+    case TipoEntrada::Especial:
+        throw Erro(QStringLiteral("%1 não é um arquivo comum").arg(caminho));
+    }
+}
+
 // Reads one shipment once and writes its PDF and JSON from that read. Returns the manifest
 // entry, or an empty object when the shipment prints nothing (no blank sheet is written).
 QJsonObject gravarFolha(Conexao& conexao, const QString& pasta, const r213::EmbarqueR213& e,
@@ -138,16 +191,16 @@ QJsonObject gravarFolha(Conexao& conexao, const QString& pasta, const r213::Emba
 
     const QString nome = nomeFolha(e);
     QDir raiz(pasta);
-    if (!raiz.mkpath(QFileInfo(nome).path()))
-        throw Erro(QStringLiteral("Não foi possível criar a pasta %1.")
-                       .arg(raiz.filePath(QFileInfo(nome).path())));
+    criarPastas(pasta, QFileInfo(nome).path());
+    for (const QString& extensao : {QStringLiteral(".pdf"), QStringLiteral(".json")})
+        conferirDestino(raiz.filePath(nome + extensao));
     const relatorio::Definicao& definicao = relatorio.ppRelatorio().definicao();
     relatorio::gravarPdf(*paginas, definicao, raiz.filePath(nome + QStringLiteral(".pdf")));
     gravarArquivo(raiz.filePath(nome + QStringLiteral(".json")), r213::paraJson(linhas).toJson());
 
     QJsonArray arquivos;
     for (const QString& extensao : {QStringLiteral(".pdf"), QStringLiteral(".json")}) {
-        const QByteArray soma = sha256Arquivo(raiz.filePath(nome + extensao));
+        const QByteArray soma = sha256Regular(raiz.filePath(nome + extensao));
         if (soma.isEmpty())
             throw Erro(QStringLiteral("Não foi possível ler o arquivo %1 gravado.")
                            .arg(raiz.filePath(nome + extensao)));
@@ -165,12 +218,6 @@ QJsonObject gravarFolha(Conexao& conexao, const QString& pasta, const r213::Emba
     };
 }
 
-// A manifest path that stays inside the archive's folder.
-bool caminhoInterno(const QString& caminho) {
-    return !caminho.isEmpty() && !QDir::isAbsolutePath(caminho) &&
-           !caminho.split(QLatin1Char('/')).contains(QStringLiteral(".."));
-}
-
 } // namespace
 
 QString nomeFolha(const r213::EmbarqueR213& e) {
@@ -178,16 +225,6 @@ QString nomeFolha(const r213::EmbarqueR213& e) {
     return QStringLiteral("%1/%2/R213_%1_%3_%4")
         .arg(empresa, e.data.toString(Qt::ISODate), e.data.toString(QStringLiteral("yyyyMMdd")),
              codigo(e.idDestinoAbate));
-}
-
-QByteArray sha256Arquivo(const QString& caminho) {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash soma(QCryptographicHash::Sha256);
-    if (!soma.addData(&arquivo))
-        return {};
-    return soma.result().toHex();
 }
 
 ResultadoArquivo arquivarPeriodo(TGlobal_Library& sessao, const PedidoArquivo& pedido,
@@ -201,8 +238,11 @@ ResultadoArquivo arquivarPeriodo(TGlobal_Library& sessao, const PedidoArquivo& p
     if (pedido.destino && !listaContem(r213::listaDestinos(conexao),
                                        QStringLiteral("ID_DESTINO_ABATE"), *pedido.destino))
         throw Erro(QStringLiteral("destino desconhecido: %1").arg(codigo(*pedido.destino)));
-    if (!QDir().mkpath(pedido.pasta))
-        throw Erro(QStringLiteral("Não foi possível criar a pasta %1.").arg(pedido.pasta));
+    if (tipoEntrada(pedido.pasta) == TipoEntrada::Ausente && !QDir().mkpath(pedido.pasta))
+        throw Erro(QStringLiteral("Não foi possível criar a pasta %1: %2")
+                       .arg(pedido.pasta, QString::fromLocal8Bit(std::strerror(errno))));
+    conferirPasta(pedido.pasta);
+    const TravaPasta trava(pedido.pasta);
 
     QList<r213::EmbarqueR213> embarques;
     for (const r213::EmbarqueR213& e : r213::listaEmbarques(conexao, pedido.de, pedido.ate))
@@ -210,16 +250,17 @@ ResultadoArquivo arquivarPeriodo(TGlobal_Library& sessao, const PedidoArquivo& p
             (!pedido.destino || *pedido.destino == e.idDestinoAbate))
             embarques.append(e);
 
+    const QJsonObject manifestoAnterior = lerManifesto(pedido.pasta);
     QHash<QString, QJsonObject> anteriores;
-    for (const QJsonValue& folha :
-         lerManifesto(pedido.pasta).value(QStringLiteral("folhas")).toArray()) {
+    for (const QJsonValue& folha : manifestoAnterior.value(QStringLiteral("folhas")).toArray()) {
         const QJsonObject f = folha.toObject();
         const QJsonArray arquivos = arquivosDaFolha(f);
         if (arquivos.isEmpty())
             continue;
         const QString caminho =
             arquivos.first().toObject().value(QStringLiteral("caminho")).toString();
-        anteriores.insert(caminho.left(caminho.lastIndexOf(QLatin1Char('.'))), f);
+        if (caminhoInterno(caminho))
+            anteriores.insert(caminho.left(caminho.lastIndexOf(QLatin1Char('.'))), f);
     }
 
     ResultadoArquivo resultado;
@@ -259,10 +300,13 @@ ResultadoArquivo arquivarPeriodo(TGlobal_Library& sessao, const PedidoArquivo& p
             if (aviso)
                 aviso(static_cast<int>(k) + 1, resultado.folhas, e);
             const auto anterior = anteriores.constFind(nomeFolha(e));
-            if (anterior != anteriores.constEnd() && folhaInteira(pedido.pasta, *anterior)) {
-                folhas.append(*anterior);
-                ++resultado.mantidas;
-                continue;
+            if (anterior != anteriores.constEnd()) {
+                const QJsonObject mantida = folhaMantida(pedido.pasta, nomeFolha(e), e, *anterior);
+                if (!mantida.isEmpty()) {
+                    folhas.append(mantida);
+                    ++resultado.mantidas;
+                    continue;
+                }
             }
             const QJsonObject folha =
                 gravarFolha(conexao, pedido.pasta, e, logos.de(e.codigoEmpresa));
@@ -282,7 +326,12 @@ ResultadoArquivo arquivarPeriodo(TGlobal_Library& sessao, const PedidoArquivo& p
         throw;
     }
     resultado.folhas -= vazias;
-    gravarManifesto(!resultado.interrompido);
+    // Nothing new and the same sheets: the folder stays as it is (read-only media too).
+    const bool igual = resultado.gravadas == 0 && !resultado.interrompido &&
+                       manifestoAnterior.value(QStringLiteral("completo")).toBool() &&
+                       manifestoAnterior.value(QStringLiteral("folhas")).toArray() == folhas;
+    if (!igual)
+        gravarManifesto(!resultado.interrompido);
     return resultado;
 }
 
@@ -301,7 +350,7 @@ ResultadoVerificacao verificarArquivo(const QString& pasta) {
     ResultadoVerificacao resultado;
     resultado.folhas = static_cast<int>(folhas.size());
     const QDir raiz(pasta);
-    QSet<QString> listados{nomeManifesto, nomeSomas};
+    QSet<QString> listados{nomeManifesto, nomeSomas, TravaPasta::nomeArquivo};
     for (const QJsonValue& folha : folhas) {
         for (const QJsonValue& a : arquivosDaFolha(folha.toObject())) {
             const QString caminho = a.toObject().value(QStringLiteral("caminho")).toString();
@@ -309,11 +358,23 @@ ResultadoVerificacao verificarArquivo(const QString& pasta) {
                 throw Erro(QStringLiteral("caminho fora da pasta no manifesto: %1").arg(caminho));
             listados.insert(caminho);
             ++resultado.arquivos;
-            if (!QFileInfo(raiz.filePath(caminho)).isFile())
+            switch (tipoEntrada(raiz.filePath(caminho))) {
+            case TipoEntrada::Ausente:
                 resultado.divergencias.append({Divergencia::Faltando, caminho});
-            else if (sha256Arquivo(raiz.filePath(caminho)) !=
-                     a.toObject().value(QStringLiteral("sha256")).toString().toLatin1())
-                resultado.divergencias.append({Divergencia::Alterado, caminho});
+                break;
+            case TipoEntrada::Link:
+                resultado.divergencias.append({Divergencia::Link, caminho});
+                break;
+            case TipoEntrada::Pasta:
+            case TipoEntrada::Especial:
+                resultado.divergencias.append({Divergencia::Especial, caminho});
+                break;
+            case TipoEntrada::Regular:
+                if (sha256Regular(raiz.filePath(caminho)) !=
+                    a.toObject().value(QStringLiteral("sha256")).toString().toLatin1())
+                    resultado.divergencias.append({Divergencia::Alterado, caminho});
+                break;
+            }
         }
     }
     QFile somas(raiz.filePath(nomeSomas));
@@ -335,4 +396,4 @@ ResultadoVerificacao verificarArquivo(const QString& pasta) {
     return resultado;
 }
 
-} // namespace pe::ferramenta
+} // namespace pe::arquivo

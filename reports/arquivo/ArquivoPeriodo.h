@@ -18,7 +18,7 @@ namespace pe {
 class TGlobal_Library;
 }
 
-namespace pe::ferramenta {
+namespace pe::arquivo {
 
 struct PedidoArquivo {
     QString pasta;
@@ -31,9 +31,6 @@ struct PedidoArquivo {
 // "1/2026-12-04/R213_1_20261204_1", relative to the archive's folder, without extension.
 QString nomeFolha(const r213::EmbarqueR213& embarque);
 
-// The SHA-256 of a file in lower-case hex; empty when it cannot be read.
-QByteArray sha256Arquivo(const QString& caminho);
-
 struct ResultadoArquivo {
     int folhas = 0;   // sheets of the period
     int gravadas = 0; // written by this run
@@ -45,15 +42,20 @@ struct ResultadoArquivo {
 using AvisoFolha = std::function<void(int k, int total, const r213::EmbarqueR213& embarque)>;
 using Interromper = std::function<bool()>;
 
-// Writes the archive on `sessao`'s connection. A failure still leaves the manifest of the sheets
-// already whole, then propagates. A company logo that cannot be used is told to `avisarLogo`
+// Writes the archive on `sessao`'s connection, as the only writer of its folder (a second run is
+// refused), only regular files inside it and never through a link, in folders only this user may
+// change. An earlier manifest is untrusted: a sheet is kept only where its files are regular files
+// inside the folder that match it, and its entry is recomputed from them. A run with nothing to
+// write changes nothing. A failure still leaves the manifest of the sheets already whole, then
+// propagates. A company logo that cannot be used is told to `avisarLogo`
 // once, and its sheets print without it.
 ResultadoArquivo arquivarPeriodo(TGlobal_Library& sessao, const PedidoArquivo& pedido,
                                  const AvisoFolha& aviso, const Interromper& interromper,
                                  const std::function<void(const QString&)>& avisarLogo = {});
 
 struct Divergencia {
-    enum Tipo { Alterado, Faltando, ForaDoManifesto } tipo;
+    // Link and Especial: a listed path that is a link, or a device, FIFO or folder, never read.
+    enum Tipo { Alterado, Faltando, ForaDoManifesto, Link, Especial } tipo;
     QString caminho; // relative to the archive's folder
 };
 
@@ -67,4 +69,4 @@ struct ResultadoVerificacao {
 // files the manifest does not list. Throws pe::Erro when there is no readable manifest.
 ResultadoVerificacao verificarArquivo(const QString& pasta);
 
-} // namespace pe::ferramenta
+} // namespace pe::arquivo
