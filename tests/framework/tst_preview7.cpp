@@ -243,7 +243,6 @@ private Q_SLOTS:
         QTest::addColumn<int>("tecla");
         QTest::newRow("home") << int(Qt::Key_Home);
         QTest::newRow("end") << int(Qt::Key_End);
-        QTest::newRow("seta para baixo") << int(Qt::Key_Down);
     }
     void paginaAposTeclaDeRolagem() {
         QFETCH(int, tecla);

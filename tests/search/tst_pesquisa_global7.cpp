@@ -32,16 +32,17 @@ namespace {
 
 const QString ordenado = QStringLiteral("CODIGO");
 
-// Whether the sort arrow drawn in title `secao` points up: the pixels the arrow adds to the
-// title, more of them in its lower half for an arrow pointing up. Nothing when none is drawn.
+// Whether the sort arrow drawn in title `secao` (a title wider than its text) points up: the
+// pixels the arrow adds, more of them in its lower half for an arrow pointing up. Nothing when
+// none is drawn.
 std::optional<bool> setaParaCima(QHeaderView& titulos, int secao) {
     const QImage com = titulos.viewport()->grab().toImage();
     titulos.setSortIndicatorShown(false);
     const QImage sem = titulos.viewport()->grab().toImage();
     titulos.setSortIndicatorShown(true);
-    const QRect area =
-        QRect(titulos.sectionViewportPosition(secao), 0, titulos.sectionSize(secao), com.height())
-            .intersected(com.rect());
+    // The arrow stands at the title's right end; the title's text, centred, moves aside for it.
+    const int fim = titulos.sectionViewportPosition(secao) + titulos.sectionSize(secao);
+    const QRect area = QRect(fim - 20, 0, 20, com.height()).intersected(com.rect());
     QList<int> porLinha(com.height(), 0);
     int topo = com.height();
     int fundo = -1;
