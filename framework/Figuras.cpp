@@ -21,6 +21,18 @@ void triangulo(QPainter& p, double x, bool paraDireita) {
     p.fillPath(caminho, QColor(0, 0, 128));
 }
 
+// A check box of the grid at (x, y), ticked or not.
+void caixaMarcada(QPainter& p, double x, double y, bool marcada) {
+    p.setPen(QPen(QColor(0, 0, 128), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(x, y, 8, 8));
+    if (!marcada)
+        return;
+    p.setPen(QPen(QColor(0, 110, 0), 1.8));
+    p.drawLine(QPointF(x + 1.5, y + 4), QPointF(x + 3.5, y + 6.5));
+    p.drawLine(QPointF(x + 3.5, y + 6.5), QPointF(x + 7, y + 1.5));
+}
+
 void desenhar(QPainter& p, Figura figura) {
     switch (figura) {
     case Figura::Sair: // an open door with an arrow leaving it
@@ -53,6 +65,23 @@ void desenhar(QPainter& p, Figura figura) {
     case Figura::Ultima:
         triangulo(p, 6, true);
         p.fillRect(QRectF(14, 4, 2, lado - 8), QColor(0, 0, 128));
+        break;
+    case Figura::MarcarTodos: // two ticked boxes
+        caixaMarcada(p, 2.5, 2.5, true);
+        caixaMarcada(p, 9.5, 9.5, true);
+        break;
+    case Figura::DesmarcarTodos: // two empty boxes
+        caixaMarcada(p, 2.5, 2.5, false);
+        caixaMarcada(p, 9.5, 9.5, false);
+        break;
+    case Figura::InverterMarcas: // a ticked box and an empty one, swapped by an arrow
+        caixaMarcada(p, 1.5, 1.5, true);
+        caixaMarcada(p, 10.5, 10.5, false);
+        p.setPen(QPen(QColor(160, 0, 0), 1.5));
+        p.drawLine(QPointF(12, 3), QPointF(17, 3));
+        p.drawLine(QPointF(17, 3), QPointF(17, 8));
+        p.drawLine(QPointF(15, 6), QPointF(17, 8));
+        p.drawLine(QPointF(19, 6), QPointF(17, 8));
         break;
     }
 }

@@ -12,8 +12,9 @@ class TListaConsulta : public QComboBox {
 public:
     explicit TListaConsulta(QWidget* pai = nullptr);
 
-    // The entry typed so far: an exact code first, then a code starting with it, then a name
-    // (after any "(code) " prefix) starting with it, letter case ignored; -1 when none.
+    // The entry typed so far: an exact code first (as a number or as the entry shows it, "07"
+    // for "( 07)"), then a code starting with it, then a name (after any "(code) " prefix)
+    // starting with it, letter case and accents ignored; -1 when none.
     int procurar(const QString& digitado) const;
 
 protected:

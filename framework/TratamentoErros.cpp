@@ -15,14 +15,33 @@ std::optional<bool>& telaDeclarada() {
     return presente;
 }
 
-void receptorPadrao(const QString& mensagem) {
-    if (haTela()) {
-        QMessageBox caixa(QMessageBox::Critical, QCoreApplication::applicationName(), mensagem,
-                          QMessageBox::Ok);
-        caixa.exec();
+// The window the person is in: a box over it takes its title, not the host program's name.
+QWidget* janelaEmFrente() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+// A standard box with `icone` over `janela` (the window in front when none), or one line on
+// standard error when nobody can see it.
+void mostrarCaixa(QMessageBox::Icon icone, const QString& mensagem, QWidget* janela = nullptr) {
+    if (!haTela()) {
+        std::fprintf(stderr, "%s\n", mensagem.toLocal8Bit().constData());
         return;
     }
-    std::fprintf(stderr, "%s\n", mensagem.toLocal8Bit().constData());
+    if (janela)
+        janela = janela->window();
+    else
+        janela = janelaEmFrente();
+    const QString titulo = janela && !janela->windowTitle().isEmpty()
+                               ? janela->windowTitle()
+                               : QCoreApplication::applicationName();
+    QMessageBox caixa(icone, titulo, mensagem, QMessageBox::Ok, janela);
+    caixa.exec();
+}
+
+void receptorPadrao(const QString& mensagem) {
+    mostrarCaixa(QMessageBox::Critical, mensagem);
 }
 
 ReceptorErro& receptorAtual() {
@@ -58,6 +77,14 @@ void reportarErro(const QString& mensagem) noexcept {
         receptorAtual()(mensagem);
     } catch (...) {
         std::fputs("erro ao reportar um erro\n", stderr);
+    }
+}
+
+void informar(QWidget* janela, const QString& mensagem) noexcept {
+    try {
+        mostrarCaixa(QMessageBox::Information, mensagem, janela);
+    } catch (...) {
+        std::fputs("erro ao informar\n", stderr);
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <concepts>
 #include <exception>
 #include <functional>
@@ -27,6 +29,11 @@ void definirTelaPresente(std::optional<bool> presente);
 using ReceptorErro = std::function<void(const QString& mensagem)>;
 void definirReceptorErro(ReceptorErro receptor);
 void restaurarReceptorErro();
+
+// Tells the person something that is not an error (a run that found nothing): an information
+// box over `janela`'s window and titled after it, or one line on standard error when there is
+// no display. Error boxes are titled after the window the person is in.
+void informar(QWidget* janela, const QString& mensagem) noexcept;
 
 // Reports the message of the exception held by `erro`; a silent abort is swallowed.
 void reportarExcecao(std::exception_ptr erro) noexcept;

@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QToolButton>
@@ -85,11 +87,13 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     ligar(ui->AdrockComboBox1, &QComboBox::activated, &TCF_Preview7::AdrockComboBox1Change);
     ligar(ui->ppViewer1, &TppViewer::paginaMudou, &TCF_Preview7::ppViewer1PageChange);
     ligar(ui->ppViewer1, &TppViewer::statusMudou, &TCF_Preview7::ppViewer1StatusChange);
-    // A zoom by Ctrl+wheel shows in the list when the list holds it, and blank otherwise.
-    connect(ui->ppViewer1, &TppViewer::zoomPelaRoda, this, [this] {
-        ui->AdrockComboBox1->setCurrentIndex(ui->AdrockComboBox1->findText(
-            QStringLiteral("%1%").arg(ui->ppViewer1->percentualZoom())));
-    });
+    // A zoom the list does not hold (Ctrl+wheel past its steps) is shown in the box as its
+    // percentage, in the box's own colour, with no item chosen.
+    QPalette paleta = zoom->palette();
+    paleta.setColor(QPalette::PlaceholderText, paleta.color(QPalette::ButtonText));
+    zoom->setPalette(paleta);
+    zoom->installEventFilter(this);
+    connect(ui->ppViewer1, &TppViewer::zoomPelaRoda, this, [this] { mostrarPercentualZoom(); });
     ligar(ui->Imprime1, &QAction::triggered, &TCF_Preview7::Imprime1Click);
     ligar(ui->Irparapgina1, &QAction::triggered, &TCF_Preview7::Irparapgina1Click);
     ligar(ui->Zoom1, &QAction::triggered, &TCF_Preview7::Zoom1Click);
@@ -140,6 +144,10 @@ void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifi
     QScrollBar* vertical = ui->ppViewer1->verticalScrollBar();
     QScrollBar* horizontal = ui->ppViewer1->horizontalScrollBar();
     const bool soCtrl = (Shift & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    // The keys that move through the report are not the box's: the page number stays selected,
+    // so the next digits typed replace it.
+    static const QList<int> teclasDoRelatorio{Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End,
+                                              Qt::Key_Home,   Qt::Key_Up,       Qt::Key_Down};
     switch (Key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -188,6 +196,8 @@ void TCF_Preview7::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifi
     default:
         break;
     }
+    if (teclasDoRelatorio.contains(Key))
+        Key = 0;
 }
 
 void TCF_Preview7::ppViewer1PageChange(QObject*) {
@@ -234,7 +244,59 @@ void TCF_Preview7::AdrockComboBox1Change(QObject*) {
         if (ok)
             ui->ppViewer1->definirPercentualZoom(percentual);
     }
-    ui->NumEdit1->setFocus();
+    // A choice from the open list goes back to the page box; a key stepping through the closed
+    // box leaves the focus there for the next step.
+    if (!teclaNoZoom_)
+        ui->NumEdit1->setFocus();
+}
+
+void TCF_Preview7::mostrarPercentualZoom() {
+    QComboBox* zoom = ui->AdrockComboBox1;
+    const QString texto = QStringLiteral("%1%").arg(ui->ppViewer1->percentualZoom());
+    zoom->setPlaceholderText(texto);
+    zoom->setCurrentIndex(zoom->findText(texto));
+}
+
+bool TCF_Preview7::eventFilter(QObject* alvo, QEvent* evento) {
+    if (alvo != ui->AdrockComboBox1 || evento->type() != QEvent::KeyPress || teclaNoZoom_)
+        return QDialog::eventFilter(alvo, evento);
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    const bool semModificador = (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    // Enter takes the zoom shown and goes back to the page box.
+    if (semModificador && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
+        ui->NumEdit1->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    // From a zoom the list does not hold, the arrows step to the nearest listed percentage.
+    if (semModificador && ui->AdrockComboBox1->currentIndex() < 0 &&
+        (tecla->key() == Qt::Key_Up || tecla->key() == Qt::Key_Down)) {
+        executarProtegido([&] { passoDeZoom(tecla->key() == Qt::Key_Down); });
+        return true;
+    }
+    // Any other key steps through the list as a list does; the focus stays for the next step.
+    const QScopedValueRollback<bool> naLista(teclaNoZoom_, true);
+    QCoreApplication::sendEvent(alvo, evento);
+    return true;
+}
+
+void TCF_Preview7::passoDeZoom(bool maior) {
+    QComboBox* zoom = ui->AdrockComboBox1;
+    const int atual = ui->ppViewer1->percentualZoom();
+    int escolhido = -1;
+    for (int i = 0; i < zoom->count(); ++i) {
+        const QString item = zoom->itemText(i);
+        bool ok = false;
+        const int percentual = item.endsWith(u'%') ? item.chopped(1).toInt(&ok) : 0;
+        if (!ok || (maior ? percentual <= atual : percentual >= atual))
+            continue;
+        if (escolhido < 0 || (maior == (percentual < zoom->itemText(escolhido).chopped(1).toInt())))
+            escolhido = i;
+    }
+    if (escolhido < 0)
+        return;
+    const QScopedValueRollback<bool> naLista(teclaNoZoom_, true);
+    zoom->setCurrentIndex(escolhido);
+    AdrockComboBox1Change(zoom);
 }
 
 void TCF_Preview7::B_ImprimeClick(QObject*) {

@@ -48,10 +48,18 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Keys in the zoom box: Enter goes back to the page box, the others step the zoom there.
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
 
 private:
+    // The viewer's zoom in the zoom box, also one the list does not hold.
+    void mostrarPercentualZoom();
+    // The next listed percentage above (or below) the viewer's zoom, applied.
+    void passoDeZoom(bool maior);
+
     std::unique_ptr<Ui::CF_Preview7> ui;
     bool Executed = false;
+    bool teclaNoZoom_ = false; // a key in the closed zoom box is being handled
 };
 
 } // namespace pe

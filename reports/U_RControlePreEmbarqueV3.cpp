@@ -100,6 +100,9 @@ void TF_RControlePreEmbarqueV3::resizeEvent(QResizeEvent* e) {
 }
 
 void TF_RControlePreEmbarqueV3::showEvent(QShowEvent* e) {
+    // A form filled in from the keyboard: the control with the focus shows its frame from the
+    // start, not only after the first Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     TCF_Print_Form7::showEvent(e);
     if (!e->spontaneous())
         executarProtegido([this] { FormShow(this); });
@@ -162,9 +165,12 @@ void TF_RControlePreEmbarqueV3::B_ImprimeClick(QObject* Sender) {
         throw;
     }
     ppRelatorio->preparar(dados_.executar(escolha), escolha.codigoEmpresa);
-    // Nothing found: say so instead of showing or printing a blank sheet.
-    if (ppRelatorio->semGrupos())
-        throw Erro(r213::mensagemNenhumEmbarque(escolha));
+    // Nothing found: say so instead of showing or printing a blank sheet. It is an answer,
+    // not a failure.
+    if (ppRelatorio->semGrupos()) {
+        informar(this, r213::mensagemNenhumEmbarque(escolha));
+        return;
+    }
     relatorio::Relatorio& report = ppRelatorio->ppRelatorio();
     report.definicao().nomeTrabalho = r213::nomeTrabalhoR213(escolha);
     report.definicao().nomeArquivo = r213::nomeArquivoR213(escolha);

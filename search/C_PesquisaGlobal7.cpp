@@ -3,6 +3,7 @@
 #include "ui_C_PesquisaGlobal7.h"
 
 #include "framework/TratamentoErros.h"
+#include "search/TitulosGrade.h"
 #include "session/Consulta.h"
 #include "session/Global_Library.h"
 
@@ -34,6 +35,7 @@ void definirF_PesquisaGlobal7(TF_PesquisaGlobal7* instancia) {
 TF_PesquisaGlobal7::TF_PesquisaGlobal7(QWidget* parent)
     : DialogoPesquisa(parent), ui(std::make_unique<Ui::F_PesquisaGlobal7>()) {
     ui->setupUi(this);
+    ui->DBGrid1->setHorizontalHeader(new TitulosGrade(ui->DBGrid1));
     QTableView* grade = ui->DBGrid1;
     grade->setModel(&cdsMain);
     grade->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

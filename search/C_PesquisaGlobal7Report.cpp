@@ -2,7 +2,9 @@
 
 #include "ui_C_PesquisaGlobal7Report.h"
 
+#include "framework/Figuras.h"
 #include "framework/TratamentoErros.h"
+#include "search/TitulosGrade.h"
 #include "session/Consulta.h"
 #include "session/Global_Library.h"
 
@@ -14,7 +16,6 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QSortFilterProxyModel>
-#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 
@@ -46,6 +47,7 @@ void definirF_PesquisaGlobal7Report(TF_PesquisaGlobal7Report* instancia) {
 TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* parent)
     : DialogoPesquisa(parent), ui(std::make_unique<Ui::F_PesquisaGlobal7Report>()) {
     ui->setupUi(this);
+    ui->cxGrid1->setHorizontalHeader(new TitulosGrade(ui->cxGrid1));
 
     ordenacao_ = new QSortFilterProxyModel(this);
     ordenacao_->setSourceModel(&grade_);
@@ -60,12 +62,13 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* parent)
     grade->setSortingEnabled(true);
     grade->horizontalHeader()->setMinimumSectionSize(20);
 
-    const QList<std::pair<QToolButton*, QStyle::StandardPixmap>> imagens{
-        {ui->b_SelecionarTodos, QStyle::SP_DialogYesButton},
-        {ui->b_DesmarcarTodos, QStyle::SP_DialogNoButton},
-        {ui->b_InverterSelecao, QStyle::SP_BrowserReload}};
+    // Drawn here: the style's standard pictures are blank dots where no icon theme is installed.
+    const QList<std::pair<QToolButton*, figuras::Figura>> imagens{
+        {ui->b_SelecionarTodos, figuras::Figura::MarcarTodos},
+        {ui->b_DesmarcarTodos, figuras::Figura::DesmarcarTodos},
+        {ui->b_InverterSelecao, figuras::Figura::InverterMarcas}};
     for (const auto& [botao, imagem] : imagens)
-        botao->setIcon(style()->standardIcon(imagem));
+        botao->setIcon(figuras::icone(imagem));
 
     connect(ui->chkAtivos, &QCheckBox::toggled, this, protegido([this] { chkAtivosClick(); }));
     connect(ui->chkInativos, &QCheckBox::toggled, this, protegido([this] { chkInativosClick(); }));
@@ -125,6 +128,8 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
         ui->pnlAtivo->setVisible(comSituacao);
         grade_.desvincularTodas();
         marcadas_.clear();
+        // Every call lists every row: no search text of an earlier call stands over them.
+        Word_Search->clear();
         L_Resultado->clear();
         ui->cxGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 
@@ -174,14 +179,30 @@ void TF_PesquisaGlobal7Report::preencherResultado(QStringList& lista) {
         return;
     }
     irParaPrimeiraLinha();
-    if (cdsMain.linhas() == 1) {
-        lista.append(textoDoValor(cdsMain.valor(0, campo)));
-        return;
-    }
     const int sel = campoSel();
+    lembrarMarcas(sel);
+    // The one row a search left is the choice, ticked or not.
+    if (cdsMain.linhas() == 1)
+        marcadas_.insert(chaveLinha(0, sel));
+    // Rows ticked before a later search hid them are still chosen: they are read again from
+    // the bare statement, in its order, with the rows on view.
+    int vistas = 0;
+    for (int linha = 0; linha < cdsMain.linhas(); ++linha)
+        vistas += marcadas_.contains(chaveLinha(linha, sel)) ? 1 : 0;
+    if (vistas < marcadas_.size())
+        AbrirConsultaBase();
+    const int selBase = campoSel();
+    for (int linha = 0; linha < cdsMain.linhas(); ++linha)
+        if (marcadas_.contains(chaveLinha(linha, selBase)))
+            lista.append(textoDoValor(cdsMain.valor(linha, campo)));
+}
+
+void TF_PesquisaGlobal7Report::lembrarMarcas(int sel) {
     for (int linha = 0; linha < cdsMain.linhas(); ++linha)
         if (cdsMain.valor(linha, sel).toInt() == 1)
-            lista.append(textoDoValor(cdsMain.valor(linha, campo)));
+            marcadas_.insert(chaveLinha(linha, sel));
+        else
+            marcadas_.remove(chaveLinha(linha, sel));
 }
 
 void TF_PesquisaGlobal7Report::done(int resultado) {
@@ -231,19 +252,14 @@ void TF_PesquisaGlobal7Report::buscar(bool confirmar) {
     const bool comSituacao = !ui->pnlAtivo->isHidden();
     if (comSituacao && !ui->chkAtivos->isChecked() && !ui->chkInativos->isChecked()) {
         QMessageBox::information(
-            this, QString(),
+            this, windowTitle(),
             QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
         return;
     }
     const bool multipla = parametrosPesquisa.utilizaMultiplasSelecao;
     const int sel = multipla ? cdsMain.indiceCampo(QStringLiteral("SEL")) : -1;
-    if (sel >= 0) {
-        for (int linha = 0; linha < cdsMain.linhas(); ++linha)
-            if (cdsMain.valor(linha, sel).toInt() == 1)
-                marcadas_.insert(chaveLinha(linha, sel));
-            else
-                marcadas_.remove(chaveLinha(linha, sel));
-    }
+    if (sel >= 0)
+        lembrarMarcas(sel);
     // Every search starts from the bare statement. Running it bare first, only to replace its
     // rows at once, would show nothing more: its fields are those of the call's first run.
     cdsMain.fechar();

@@ -79,6 +79,8 @@ private:
     void preencherResultado(QStringList& lista);
     int linhaAtual() const;
     int campoSel() const;
+    // Takes the ticks of the rows on view into those of the call.
+    void lembrarMarcas(int sel);
     // A row as the ticks remember it: its values besides SEL.
     QString chaveLinha(int linha, int sel) const;
 

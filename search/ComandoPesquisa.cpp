@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace pe {
 
 namespace {
@@ -86,9 +88,13 @@ bool identificadorSimples(const QString& nome) {
     return padrao.match(nome).hasMatch();
 }
 
-QString Predicado(const QString& operador, const QString& valor, Dialeto dialeto) {
+namespace {
+
+// The operator and the literal it compares with, apart.
+std::pair<QString, QString> partesPredicado(const QString& operador, const QString& valor,
+                                            Dialeto dialeto) {
     if (!operadorLike(operador))
-        return operador + QLatin1Char(' ') + literalSql(aparado(valor), dialeto) + QLatin1Char(' ');
+        return {operador, literalSql(aparado(valor), dialeto)};
     QString v = aparado(valor);
     if (dialeto == Dialeto::Postgres)
         v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
@@ -100,7 +106,14 @@ QString Predicado(const QString& operador, const QString& valor, Dialeto dialeto
         padrao = v + porcento;
     else
         padrao = porcento + v;
-    return QStringLiteral("LIKE ") + literalSql(padrao, dialeto) + QLatin1Char(' ');
+    return {QStringLiteral("LIKE"), literalSql(padrao, dialeto)};
+}
+
+} // namespace
+
+QString Predicado(const QString& operador, const QString& valor, Dialeto dialeto) {
+    const auto [comparacao, literal] = partesPredicado(operador, valor, dialeto);
+    return comparacao + QLatin1Char(' ') + literal + QLatin1Char(' ');
 }
 
 QString linhaWhere(const QString& campo, const QString& operador, const QString& texto,
@@ -115,6 +128,11 @@ QString linhaWhere(const QString& campo, const QString& operador, const QString&
     if (tipo != TipoCampo::Texto)
         coluna = QStringLiteral("to_char(") + coluna + QLatin1Char(')');
     QString valor = texto;
+    // Upper and lower case compare names without their accents too: "file" finds "FILÉ". The
+    // server takes them off both sides, so the typed text and the names lose the same marks.
+    const bool semAcento = tipo == TipoCampo::Texto && caixa != CaixaComparacao::Identico;
+    if (semAcento)
+        coluna = QStringLiteral("sem_acento(") + coluna + QLatin1Char(')');
     switch (caixa) {
     case CaixaComparacao::Maiusculas:
         valor = maiusculasBanco(texto);
@@ -127,8 +145,12 @@ QString linhaWhere(const QString& campo, const QString& operador, const QString&
     case CaixaComparacao::Identico:
         break;
     }
-    return QStringLiteral("WHERE ") + coluna + QLatin1Char(' ') +
-           Predicado(operador, valor, dialeto);
+    if (!semAcento)
+        return QStringLiteral("WHERE ") + coluna + QLatin1Char(' ') +
+               Predicado(operador, valor, dialeto);
+    const auto [comparacao, literal] = partesPredicado(operador, valor, dialeto);
+    return QStringLiteral("WHERE ") + coluna + QLatin1Char(' ') + comparacao +
+           QStringLiteral(" sem_acento(") + literal + QStringLiteral(") ");
 }
 
 void ComandoPesquisa::montar(const QString& abertura, const QString& sql,

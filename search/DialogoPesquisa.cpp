@@ -213,6 +213,13 @@ void DialogoPesquisa::B_OKClick() {
     done(resultadoOk);
 }
 
+void DialogoPesquisa::OK1Click() {
+    // Enter on an empty grid has nothing to choose: the dialog stays for another search.
+    if (grade_->model() && grade_->model()->rowCount() == 0)
+        return;
+    B_OKClick();
+}
+
 void DialogoPesquisa::B_CancelaClick() {
     done(resultadoCancela);
 }
@@ -223,7 +230,11 @@ void DialogoPesquisa::Word_SearchChange() {
 
 void DialogoPesquisa::Localizar1Click() {
     B_LocalizaClick();
-    grade_->setFocus();
+    // After an empty search the person types the next text: the focus stays in the box.
+    if (grade_->model() && grade_->model()->rowCount() > 0)
+        grade_->setFocus();
+    else
+        Word_Search->selectAll();
 }
 
 void DialogoPesquisa::ajustarColunas(QTableView& grade, const QHash<int, int>& fixas,

@@ -86,7 +86,7 @@ protected:
     virtual void B_LocalizaClick() = 0;
     void Word_SearchChange();
     void Pesquisar1Click() { B_LocalizaClick(); }
-    void OK1Click() { B_OKClick(); }
+    void OK1Click();
     void Cancela1Click() { B_CancelaClick(); }
     void Localizar1Click();
 

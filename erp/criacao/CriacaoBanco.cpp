@@ -171,6 +171,7 @@ void criarEsquema(QSqlDatabase banco, const QString& senhaPapel) {
     executarScript(banco, lerRecurso(QStringLiteral(":/erp/postgres/funcoes_oracle.sql")));
     executarScript(banco, lerRecurso(QStringLiteral(":/erp/postgres/funcoes_caixa.sql")));
     executarScript(banco, lerRecurso(QStringLiteral(":/erp/postgres/funcoes_sqlite.sql")));
+    executarScript(banco, lerRecurso(QStringLiteral(":/erp/postgres/funcoes_texto.sql")));
     definirSenhaPapelPostgres(banco, senhaPapel);
 }
 

@@ -1,5 +1,7 @@
 #include "erp/sqlite/FuncoesPostgres.h"
 
+#include "base/SemAcento.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -20,6 +22,14 @@ void concat(sqlite3_context* c, int n, sqlite3_value** a) {
     sqlite3_result_text(c, texto.data(), static_cast<int>(texto.size()), SQLITE_TRANSIENT);
 }
 
+// The module's accent-free text, as the PostgreSQL stand-in's sem_acento (over unaccent) gives it.
+void semAcentoSql(sqlite3_context* c, int, sqlite3_value** a) {
+    if (responderNuloOuNumero(c, a[0]))
+        return;
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(a[0]));
+    resultadoTexto(c, semAcento(QString::fromUtf8(bytes, sqlite3_value_bytes(a[0]))));
+}
+
 int compararBytes(void*, int tamanhoA, const void* a, int tamanhoB, const void* b) {
     const int comum = std::min(tamanhoA, tamanhoB);
     const int ordem = comum ? std::memcmp(a, b, static_cast<size_t>(comum)) : 0;
@@ -32,6 +42,7 @@ const std::vector<FuncaoSqlite>& funcoesPostgres() {
     static const std::vector<FuncaoSqlite> funcoes = {
         {"concat", -1, concat, true},
         {"to_char_mascara", 2, toCharMascara, false},
+        {"sem_acento", 1, semAcentoSql, false},
     };
     return funcoes;
 }

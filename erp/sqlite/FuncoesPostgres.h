@@ -3,6 +3,7 @@
 //   concat(a, b, ...)          the texts of its arguments joined, nulls skipped
 //   to_char_mascara(n, mask)   to_char(n, mask) (the PostgreSQL stand-in's name for Oracle's
 //                              masks, since its own to_char reads G and D from the server locale)
+//   sem_acento(t)              t without its accents (the module's own function there)
 //   COLLATE "C"                byte order of the UTF-8 text, as PostgreSQL's "C" collation
 // The NULLS LAST of an ORDER BY both already accept.
 

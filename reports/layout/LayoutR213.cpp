@@ -169,6 +169,14 @@ struct ColunaDados {
     const char* formato;
 };
 
+// The column lines and both borders of the check rows, over the band's whole height.
+void linhasDaGrade(Banda& b, bool esticaComBanda) {
+    for (double x : colunas)
+        b.adicionar(linha("", {x, 0, 0, b.altura}, BordaLinha::Esquerda, 0.5, esticaComBanda));
+    b.adicionar(
+        linha("", {larguraTotal, 0, 0, b.altura}, BordaLinha::Esquerda, 0.5, esticaComBanda));
+}
+
 void detalheRegistro(Banda& b) {
     b.nome = QStringLiteral("ppDetailBand2");
     b.altura = alturaLinhaRegistro;
@@ -198,9 +206,16 @@ void detalheRegistro(Banda& b) {
                           arial(7, false), c.alinhamento, QString::fromLatin1(c.formato)));
 
     // The grid runs over the line's stretched height so the columns stay continuous.
-    for (double x : colunas)
-        b.adicionar(linha("", {x, 0, 0, b.altura}, BordaLinha::Esquerda, 0.5, true));
-    b.adicionar(linha("", {larguraTotal, 0, 0, b.altura}, BordaLinha::Esquerda, 0.5, true));
+    linhasDaGrade(b, true);
+}
+
+// The section's rule sits on the bottom edge of its thin footer: the grid's lines cross that
+// footer too, or they stop a rule's width short of it (a white pixel at some zooms).
+void rodapeSecao(Banda& b) {
+    b.nome = QStringLiteral("ppGroupFooterBand2");
+    b.altura = 0.265;
+    b.adicionar(linha("", {0, 0, larguraTotal, b.altura}, BordaLinha::Base, 0.75));
+    linhasDaGrade(b, false);
 }
 
 // A product shipped in several orders prints a block of check lines per order, each under a
@@ -327,9 +342,7 @@ RelatorioR213::RelatorioR213(BuscaLogo buscarLogo) : buscarLogo_(std::move(busca
     secao.nome = QStringLiteral("ppGroup2");
     secao.campoQuebra = QStringLiteral("TIPO_RELATORIO");
     secao.cabecalho.nome = QStringLiteral("ppGroupHeaderBand2");
-    secao.rodape.nome = QStringLiteral("ppGroupFooterBand2");
-    secao.rodape.altura = 0.265;
-    secao.rodape.adicionar(linha("", {0, 0, larguraTotal, 0.265}, BordaLinha::Base, 0.75));
+    rodapeSecao(secao.rodape);
     sub->grupos.push_back(std::move(secao));
     detalheRegistro(sub->detalhe);
     sub->detalhe.antesImprimir = [this] { ppDetailBand2BeforePrint(); };

@@ -203,31 +203,56 @@ private Q_SLOTS:
         QCOMPARE(producoes_->count(), 1);
     }
 
+    // Keys in the zoom box step the zoom and leave the focus there for the next step; Enter
+    // goes back to the page box.
     void zoom() {
         TppViewer* viewer = ppViewer1(*previa_);
+        QComboBox* caixa = AdrockComboBox1(*previa_);
         QTest::keyClick(NumEdit1(*previa_), Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(AdrockComboBox1(*previa_), 'T');
-        QCOMPARE(AdrockComboBox1(*previa_)->currentText(), QStringLiteral("Tamanho Normal"));
+        QTest::keyClick(caixa, 'T');
+        QCOMPARE(caixa->currentText(), QStringLiteral("Tamanho Normal"));
         QCOMPARE(viewer->zoom(), TppViewer::Zoom::Percentual);
         QCOMPARE(viewer->percentualZoom(), 100);
-        QVERIFY(NumEdit1(*previa_)->hasFocus());
+        QVERIFY(caixa->hasFocus());
         const QSize normal = viewer->imagemPaginaAtual().size();
 
-        QTest::keyClick(NumEdit1(*previa_), Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(AdrockComboBox1(*previa_), Qt::Key_End);
+        QTest::keyClick(caixa, Qt::Key_End);
         QCOMPARE(viewer->percentualZoom(), 150);
-        QTest::keyClick(NumEdit1(*previa_), Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(AdrockComboBox1(*previa_), Qt::Key_Up);
-        QCOMPARE(AdrockComboBox1(*previa_)->currentText(), QStringLiteral("100%"));
+        QTest::keyClick(caixa, Qt::Key_Up);
+        QCOMPARE(caixa->currentText(), QStringLiteral("100%"));
         QCOMPARE(viewer->percentualZoom(), 100);
         QCOMPARE(viewer->imagemPaginaAtual().size(), normal);
+        QTest::keyClick(caixa, Qt::Key_Down);
+        QCOMPARE(viewer->percentualZoom(), 150);
+        QVERIFY(caixa->hasFocus());
+        QTest::keyClick(caixa, Qt::Key_Return);
+        QVERIFY(NumEdit1(*previa_)->hasFocus());
+        QCOMPARE(viewer->percentualZoom(), 150);
 
         QTest::keyClick(NumEdit1(*previa_), Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(AdrockComboBox1(*previa_), Qt::Key_Home);
-        QCOMPARE(AdrockComboBox1(*previa_)->currentText(), QStringLiteral("Largura da Página"));
+        QTest::keyClick(caixa, Qt::Key_Home);
+        QCOMPARE(caixa->currentText(), QStringLiteral("Largura da Página"));
         QCOMPARE(viewer->zoom(), TppViewer::Zoom::LarguraPagina);
-        QVERIFY(NumEdit1(*previa_)->hasFocus());
+        QVERIFY(caixa->hasFocus());
         QCOMPARE(producoes_->count(), 1);
+    }
+
+    // The keys that move through the report leave the page number selected: Home then a page
+    // number and Enter goes to that page.
+    void paginaAposTeclaDeRolagem_data() {
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("home") << int(Qt::Key_Home);
+        QTest::newRow("end") << int(Qt::Key_End);
+    }
+    void paginaAposTeclaDeRolagem() {
+        QFETCH(int, tecla);
+        TNumEdit* caixa = NumEdit1(*previa_);
+        QTest::keyClick(caixa, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(ppViewer1(*previa_)->paginaAtual(), 4);
+        QTest::keyClick(caixa, Qt::Key(tecla));
+        QTest::keyClick(caixa, '3');
+        QTest::keyClick(caixa, Qt::Key_Return);
+        QCOMPARE(ppViewer1(*previa_)->paginaAtual(), 3);
     }
 
     // The menu's short-cut wins over the page box; a cancelled dialog prints nothing.
@@ -389,6 +414,36 @@ private Q_SLOTS:
         QVERIFY(viewer->percentualZoom() > 100);
         QCOMPARE(AdrockComboBox1(*previa_)->currentText(),
                  QStringLiteral("%1%").arg(viewer->percentualZoom()));
+    }
+
+    // Past the list's last step the box still shows the percentage, and the arrows step from it
+    // to the nearest listed one, the focus staying in the box.
+    void ctrlRodaAlemDaLista() {
+        TppViewer* viewer = ppViewer1(*previa_);
+        QComboBox* caixa = AdrockComboBox1(*previa_);
+        QTest::keyClick(NumEdit1(*previa_), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(caixa, Qt::Key_End);
+        QCOMPARE(viewer->percentualZoom(), 150);
+        QWidget* area = viewer->viewport();
+        const QPoint meio = area->rect().center();
+        QWheelEvent roda(meio, area->mapToGlobal(meio), QPoint(), QPoint(0, 120), Qt::NoButton,
+                         Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area, &roda);
+        const int ampliado = viewer->percentualZoom();
+        QVERIFY(ampliado > 150);
+        QCOMPARE(caixa->currentIndex(), -1);
+        QCOMPARE(caixa->placeholderText(), QStringLiteral("%1%").arg(ampliado));
+        // Drawn in the box's own text colour, not the faint one of a hint.
+        QCOMPARE(caixa->palette().color(QPalette::PlaceholderText),
+                 caixa->palette().color(QPalette::ButtonText));
+
+        caixa->setFocus();
+        QTest::keyClick(caixa, Qt::Key_Down);
+        QCOMPARE(viewer->percentualZoom(), ampliado);
+        QTest::keyClick(caixa, Qt::Key_Up);
+        QCOMPARE(viewer->percentualZoom(), 150);
+        QCOMPARE(caixa->currentText(), QStringLiteral("150%"));
+        QVERIFY(caixa->hasFocus());
     }
 
     // First and previous are off on the first page, next and last on the last one.

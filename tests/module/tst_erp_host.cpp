@@ -69,7 +69,8 @@ void TstErpHost::loginDigitado() {
     digitar(janela, "empresaPadrao", QStringLiteral("12"));
     {
         pe::teste::CapturaErro captura;
-        QTest::mouseClick(filho<QPushButton>(janela, "conectar"), Qt::LeftButton);
+        // Enter in the login's last field connects, as the button does.
+        QTest::keyClick(filho<QLineEdit>(janela, "empresaPadrao"), Qt::Key_Return);
         auto* empresa = filho<QSpinBox>(janela, "empresa");
         QCOMPARE(empresa->value(), 12);
         empresa->selectAll();

@@ -53,9 +53,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("caixa");
         QTest::addColumn<QString>("esperado");
         QTest::newRow("maiusculas")
-            << int(CaixaComparacao::Maiusculas) << "WHERE Upper(\"NO\"\"ME\") LIKE 'AÇÃO%' ";
+            << int(CaixaComparacao::Maiusculas)
+            << "WHERE Upper(sem_acento(\"NO\"\"ME\")) LIKE sem_acento('AÇÃO%') ";
         QTest::newRow("minusculas")
-            << int(CaixaComparacao::Minusculas) << "WHERE Lower(\"NO\"\"ME\") LIKE 'ação%' ";
+            << int(CaixaComparacao::Minusculas)
+            << "WHERE Lower(sem_acento(\"NO\"\"ME\")) LIKE sem_acento('ação%') ";
         QTest::newRow("identico") << int(CaixaComparacao::Identico)
                                   << "WHERE \"NO\"\"ME\" LIKE 'AçÃo%' ";
     }

@@ -117,16 +117,20 @@ bool lerLiteral(const QString& linha, qsizetype& pos, QString& conteudo) {
     return true;
 }
 
-// WHERE [Upper(|Lower(]"name"[)] <operator or LIKE> 'literal' — nothing else on the line.
+// WHERE "name" <operator or LIKE> 'literal', or in upper or lower case without accents
+// WHERE Upper(sem_acento("name")) <operator or LIKE> sem_acento('literal') — nothing else on
+// the line.
 bool whereBemFormado(const QString& linha, const QString& campo, QString& literal) {
     qsizetype pos = 0;
     if (!consumir(linha, pos, "WHERE "))
         return false;
     const bool funcao = consumir(linha, pos, "Upper(") || consumir(linha, pos, "Lower(");
+    if (funcao && !consumir(linha, pos, "sem_acento("))
+        return false;
     QString nome;
     if (!lerCitado(linha, pos, '"', nome) || nome != campo)
         return false;
-    if (funcao && !consumir(linha, pos, ")"))
+    if (funcao && !consumir(linha, pos, "))"))
         return false;
     if (!consumir(linha, pos, " "))
         return false;
@@ -134,9 +138,14 @@ bool whereBemFormado(const QString& linha, const QString& campo, QString& litera
     while (pos < linha.size() && linha.at(pos) != '\'' && !linha.mid(pos).startsWith("E'"))
         ++pos;
     static const QStringList operadores = {"LIKE ", "= ", "< ", "<= ", "> ", ">= ", "<> "};
-    if (!operadores.contains(linha.mid(inicioOperador, pos - inicioOperador)))
+    QString operador = linha.mid(inicioOperador, pos - inicioOperador);
+    if (funcao && !operador.endsWith(QLatin1String(" sem_acento(")))
         return false;
-    return lerLiteral(linha, pos, literal) && linha.mid(pos) == " ";
+    if (funcao)
+        operador.chop(QStringLiteral("sem_acento(").size());
+    if (!operadores.contains(operador))
+        return false;
+    return lerLiteral(linha, pos, literal) && linha.mid(pos) == (funcao ? ") " : " ");
 }
 
 bool orderByBemFormado(const QString& linha, const QString& campo) {

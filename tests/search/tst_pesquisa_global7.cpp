@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 using namespace pe;
 using namespace pe::teste;
@@ -30,6 +31,38 @@ using namespace pe::teste;
 namespace {
 
 const QString ordenado = QStringLiteral("CODIGO");
+
+// Whether the sort arrow drawn in title `secao` (a title wider than its text) points up: the
+// pixels the arrow adds, more of them in its lower half for an arrow pointing up. Nothing when
+// none is drawn.
+std::optional<bool> setaParaCima(QHeaderView& titulos, int secao) {
+    const QImage com = titulos.viewport()->grab().toImage();
+    titulos.setSortIndicatorShown(false);
+    const QImage sem = titulos.viewport()->grab().toImage();
+    titulos.setSortIndicatorShown(true);
+    // The arrow stands at the title's right end; the title's text, centred, moves aside for it.
+    const int fim = titulos.sectionViewportPosition(secao) + titulos.sectionSize(secao);
+    const QRect area = QRect(fim - 20, 0, 20, com.height()).intersected(com.rect());
+    QList<int> porLinha(com.height(), 0);
+    int topo = com.height();
+    int fundo = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (com.pixel(x, y) != sem.pixel(x, y)) {
+                ++porLinha[y];
+                topo = std::min(topo, y);
+                fundo = std::max(fundo, y);
+            }
+        }
+    }
+    if (fundo < 0)
+        return std::nullopt;
+    int superior = 0;
+    int inferior = 0;
+    for (int y = topo; y <= fundo; ++y)
+        (2 * (y - topo) < fundo - topo ? superior : inferior) += porLinha[y];
+    return inferior > superior;
+}
 
 } // namespace
 
@@ -62,7 +95,8 @@ private Q_SLOTS:
 
     // Typed text and Enter in the search box: one row confirms at once with that row's value;
     // several keep the dialog open on the first row with the focus in the box; none leaves an
-    // empty grid whose confirmation gives null. Letter case and quotes as the server sees them.
+    // empty grid that Enter cannot confirm, with the focus in the box for the next text. Letter
+    // case, accents and quotes as the server sees them.
     void buscaPorTexto_data() {
         adicionarColunaDialeto();
         QTest::addColumn<QString>("texto");
@@ -79,14 +113,21 @@ private Q_SLOTS:
             QTest::addRow("%s acento em minusculas", d)
                 << dialeto << "ACÉM"
                 << "RadioMinuscula" << QVariant(11) << QStringList();
+            QTest::addRow("%s sem acento acha acentuado em maiusculas", d)
+                << dialeto << "D'AVILA"
+                << "RadioMaiuscula" << QVariant(10) << QStringList();
+            QTest::addRow("%s sem acento acha acentuado em minusculas", d)
+                << dialeto << "acem"
+                << "RadioMinuscula" << QVariant(11) << QStringList();
             QTest::addRow("%s identico nao acha outra caixa", d)
                 << dialeto << "acém"
                 << "RadioIdentico" << QVariant() << QStringList();
             QTest::addRow("%s varias linhas", d)
                 << dialeto << "a"
                 << "RadioMaiuscula" << QVariant() << QStringList({"1", "9", "10", "11", "25"});
-            QTest::addRow("%s nenhuma linha", d) << dialeto << "zzz"
-                                                 << "RadioMaiuscula" << QVariant() << QStringList();
+            QTest::addRow("%s nenhuma linha", d)
+                << dialeto << "zzz"
+                << "RadioMaiuscula" << QVariant(1) << QStringList();
         }
     }
     void buscaPorTexto() {
@@ -97,6 +138,7 @@ private Q_SLOTS:
         QWidget* focoDepois = nullptr;
         QStringList codigos;
         int linhaAtual = -2;
+        bool abertoNaGradeVazia = false;
         Roteiro roteiro(*dialogo_, [&] {
             QTest::mouseClick(filho<QRadioButton>(qPrintable(opcao)), Qt::LeftButton);
             busca()->setFocus();
@@ -108,7 +150,15 @@ private Q_SLOTS:
             codigos = coluna(*grade(), 0);
             linhaAtual = grade()->currentIndex().row();
             if (codigos.isEmpty()) {
-                // Nothing found: the focus went to the grid, where Enter confirms.
+                // Nothing found: Enter on the empty grid chooses nothing and closes nothing;
+                // back in the box the next text typed replaces the old one and is searched.
+                grade()->setFocus();
+                teclar(Qt::Key_Return);
+                teclar(Qt::Key_Enter);
+                abertoNaGradeVazia = dialogo_->isVisible();
+                busca()->setFocus();
+                teclar(Qt::Key_Return);
+                digitar(QApplication::focusWidget(), "pica");
                 teclar(Qt::Key_Return);
             }
         });
@@ -124,7 +174,8 @@ private Q_SLOTS:
         } else if (texto == QLatin1String("zzz")) {
             QVERIFY(!roteiro.ficouAberto);
             QVERIFY(codigos.isEmpty());
-            QCOMPARE(focoDepois, grade());
+            QCOMPARE(focoDepois, busca());
+            QVERIFY(abertoNaGradeVazia);
         }
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
@@ -378,6 +429,7 @@ private Q_SLOTS:
         Qt::SortOrder setaSubindo = Qt::DescendingOrder, setaDescendo = Qt::AscendingOrder;
         bool setaVisivel = false;
         int secaoSeta = -1;
+        std::optional<bool> desenhoSubindo, desenhoDescendo;
         Roteiro roteiro(*dialogo_, [&] {
             QHeaderView* titulos = grade()->horizontalHeader();
             const auto larguras = [&] {
@@ -397,10 +449,12 @@ private Q_SLOTS:
             setaVisivel = titulos->isSortIndicatorShown();
             secaoSeta = titulos->sortIndicatorSection();
             setaSubindo = titulos->sortIndicatorOrder();
+            desenhoSubindo = setaParaCima(*titulos, 1);
             clicarTitulo();
             descendo = coluna(*grade(), 1);
             largurasDescendo = larguras();
             setaDescendo = titulos->sortIndicatorOrder();
+            desenhoDescendo = setaParaCima(*titulos, 1);
         });
         dialogo_->Open(sqlItens, 1, 2, 3, pgStyle::pgWordSearch, ordenado);
         QVERIFY(roteiro.ficouAberto);
@@ -418,6 +472,9 @@ private Q_SLOTS:
         QCOMPARE(secaoSeta, 1);
         QCOMPARE(setaSubindo, Qt::AscendingOrder);
         QCOMPARE(setaDescendo, Qt::DescendingOrder);
+        // Ascending, smallest on top, draws the arrow pointing up; descending pointing down.
+        QCOMPARE(desenhoSubindo, std::optional<bool>(true));
+        QCOMPARE(desenhoDescendo, std::optional<bool>(false));
     }
 
     // A title click orders by that column and keeps the filter; a search keeps the order.

@@ -292,6 +292,37 @@ private Q_SLOTS:
         QCOMPARE(novaChamada, QStringList({"0", "0", "0"}));
     }
 
+    // Ticks on rows that a later search hides stay chosen, in the statement's order; the next
+    // call opens over every row, whatever the last call searched.
+    void marcasOcultasPelaBusca_data() { adicionarDialetos(); }
+    void marcasOcultasPelaBusca() {
+        QStringList aposBusca, novaChamada;
+        Roteiro roteiro(*dialogo_, [&] {
+            marcar(0); // 1
+            marcar(2); // 10
+            busca()->setFocus();
+            digitar(busca(), "m");
+            teclar(Qt::Key_F3);
+            aposBusca = coluna(*grade(), 1);
+            marcar(aposBusca.indexOf("25"));
+            clicar("B_OK");
+        });
+        parametros(sqlSelecao, true);
+        // Searched by NOME (field 2) with "Contendo" (operator 3).
+        dialogo_->parametrosPesquisa.DefaultField = 2;
+        dialogo_->parametrosPesquisa.DefaultOperator = 3;
+        QCOMPARE(abrir(), QStringList({"1", "10", "25"}));
+        QCOMPARE(aposBusca, QStringList({"11", "25"}));
+
+        Roteiro outra(*dialogo_, [&] {
+            novaChamada = coluna(*grade(), 1);
+            teclar(Qt::Key_Escape);
+        });
+        parametros(sqlSelecao, true);
+        abrir();
+        QCOMPARE(novaChamada, QStringList({"1", "9", "10", "11", "25"}));
+    }
+
     // Space ticks and unticks the current row whichever of its cells is current; the tick
     // column shows its box and no text.
     void marcaComEspaco_data() {
@@ -327,7 +358,8 @@ private Q_SLOTS:
     }
 
     // A search by the user that leaves one row closes at once with it, ticked or not; the first
-    // search, run on show with that same kept text, leaves the dialog open on that row.
+    // search, run on show, leaves the dialog open on a single row; after a search that finds
+    // nothing, Enter neither closes the dialog nor leaves the search box.
     void umaLinha_data() { adicionarDialetos(); }
     void umaLinha() {
         Roteiro busca1(*dialogo_, [&] {
@@ -344,18 +376,26 @@ private Q_SLOTS:
             primeira = coluna(*grade(), 1);
             clicar("B_OK");
         });
-        parametros(sqlSelecao, true);
+        parametros(
+            QString(sqlSelecao).replace(QLatin1String("codigo < 30"), QLatin1String("codigo = 1")),
+            true);
         QCOMPARE(abrir(), QStringList({"1"}));
         QCOMPARE(primeira, QStringList({"1"}));
 
+        QWidget* foco = nullptr;
         Roteiro vazio(*dialogo_, [&] {
             busca()->setFocus();
             busca()->setText("zzz");
             teclar(Qt::Key_Return);
+            foco = QApplication::focusWidget();
+            teclar(Qt::Key_Return);
+            grade()->setFocus();
             teclar(Qt::Key_Return);
         });
         parametros(sqlSelecao, false);
-        QCOMPARE(abrir(), QStringList({QString()}));
+        QCOMPARE(abrir(), QStringList({"<nada>"}));
+        QVERIFY(vazio.ficouAberto);
+        QCOMPARE(foco, busca());
     }
 
     // Three shown columns, then six: all six are shown in the second call. More fields than
@@ -444,9 +484,6 @@ private Q_SLOTS:
             marcas = grade()->columnWidth(0);
         });
         parametros(sql, multipla);
-        // The first search, on show, with the text kept from an earlier call, lists short
-        // values only; the next one brings long ones.
-        busca()->setText("A");
         // Searched by DESCRICAO (field 2 of the list) with "Iniciado" (operator 1).
         dialogo_->parametrosPesquisa.DefaultField = 2;
         dialogo_->parametrosPesquisa.DefaultOperator = 1;

@@ -122,6 +122,9 @@ JanelaHospedeiro::JanelaHospedeiro(const QString& caminhoModulo, QWidget* parent
     statusBar()->addPermanentWidget(versao);
 
     connect(conectar_, &QPushButton::clicked, this, &JanelaHospedeiro::conectar);
+    // Enter in any field of the login connects, as in a login dialog.
+    for (QLineEdit* campo : {servidor_, usuario_, senha_, empresaPadrao_})
+        connect(campo, &QLineEdit::returnPressed, conectar_, &QPushButton::click);
     connect(trocarEmpresa_, &QPushButton::clicked, this, &JanelaHospedeiro::trocarEmpresa);
     connect(
         r213Modal_, &QPushButton::clicked, this, [this] { abrirRelatorio(true); });

@@ -6,6 +6,7 @@
 
 #include "framework/report/Desenho.h"
 #include "framework/report/Paginador.h"
+#include "framework/report/Unidades.h"
 #include "reports/layout/LayoutR213.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 using namespace pe::relatorio;
 using namespace r213teste;
@@ -293,6 +296,40 @@ private Q_SLOTS:
             saida.write(primeira.toUtf8());
             QFAIL("page 1 differs: see pagina1.obtida.txt");
         }
+    }
+    // The preview at 100 % on a 96 dpi screen, and zooms whose rounding falls otherwise.
+    void colunasEncostamNaRegua_data() {
+        QTest::addColumn<double>("pixelsPorMm");
+        QTest::newRow("100 %") << 96 / mmPorPolegada;
+        QTest::newRow("75 %") << 0.75 * 96 / mmPorPolegada;
+        QTest::newRow("150 %") << 1.5 * 96 / mmPorPolegada;
+    }
+    // Where each section's rule closes the grid, every column line of the preview reaches it:
+    // no white pixel between a column's last row and the rule.
+    void colunasEncostamNaRegua() {
+        QFETCH(double, pixelsPorMm);
+        Cenario c;
+        const ListaPaginas paginas = c.gerar();
+        QList<double> colunas, reguas;
+        for (const ObjetoDesenho& o : paginas[0].objetos)
+            if (const auto* l = std::get_if<LinhaDesenho>(&o); l && l->linha.dx() == 0) {
+                if (!colunas.contains(l->linha.x1()))
+                    colunas << l->linha.x1();
+            } else if (l && l->linha.dy() == 0 && l->peso == 0.75 && l->linha.y1() < topoRodape) {
+                reguas << l->linha.y1();
+            }
+        QCOMPARE(reguas.size(), 3); // under each of picanha's sections
+        QCOMPARE(colunas.size(), 13);
+        const QImage imagem = imagemPagina(paginas, 0, pixelsPorMm);
+        const auto px = [&](double mm) { return static_cast<int>(std::floor(mm * pixelsPorMm)); };
+        for (double y : reguas)
+            for (double x : colunas)
+                for (int linha = px(y - 1); linha <= px(y); ++linha)
+                    QVERIFY2(qGray(imagem.pixel(px(x), linha)) < 128,
+                             qPrintable(QStringLiteral("column %1 mm, rule %2 mm: white at row %3")
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(linha)));
     }
 };
 

@@ -28,6 +28,7 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -56,7 +57,14 @@ struct Modulo {
 
     Modulo() {
         teste::criarFixtureR213(banco);
-        banco.concederEmpresa(1);
+        // Two more companies the lists are chosen from: a code shown with a leading zero, and
+        // an accented name sorted after company 1's unaccented one.
+        banco.executar(QStringLiteral("INSERT INTO norva_fis.empresa (codigo_empresa, "
+                                      "razao_social) VALUES (7, 'ABATEDOURO SETE')"));
+        banco.executar(QStringLiteral("INSERT INTO norva_fis.empresa (codigo_empresa, "
+                                      "razao_social) VALUES (112, 'FRIGORÍFICO PANTANAL')"));
+        for (const double codigo : {1.0, 7.0, 112.0})
+            banco.concederEmpresa(codigo);
         sessao.abrir(QStringLiteral("1"));
         definirJanelaAplicacao(&aplicacao);
     }
@@ -279,8 +287,8 @@ private Q_SLOTS:
         QCOMPARE(imagens, comLogo ? 1 : 0);
     }
 
-    // A run that finds nothing says so in the error box and opens neither the preview nor the
-    // print dialog.
+    // A run that finds nothing says so in an information box titled after the window, and
+    // opens neither the preview nor the print dialog.
     void nenhumEmbarque() {
         form_->DBLookupComboBox1->setCurrentIndex(form_->DBLookupComboBox1->findData(10.0));
         form_->cxDateEditData->setDate(QDate(2026, 12, 13));
@@ -300,13 +308,50 @@ private Q_SLOTS:
         vigia.start(100);
         const QString mensagem = QStringLiteral(
             "Nenhum embarque encontrado para a empresa 1, data 13/12/2026 e destino 10.");
+        definirTelaPresente(true);
+        const auto semTela = qScopeGuard([] { definirTelaPresente(std::nullopt); });
         for (QToolButton* botao : {form_->B_Visualiza, form_->B_Imprime}) {
-            erros_.clear();
+            QStringList caixa;
+            quandoModal([&caixa](QWidget* modal) {
+                if (auto* aviso = qobject_cast<QMessageBox*>(modal)) {
+                    caixa << aviso->windowTitle() << aviso->text()
+                          << (aviso->icon() == QMessageBox::Information ? "informação" : "outro");
+                    aviso->accept();
+                }
+            });
             QTest::mouseClick(botao, Qt::LeftButton);
-            QCOMPARE(erros_, QStringList{mensagem});
+            QCOMPARE(caixa, QStringList({janela_->windowTitle(), mensagem, "informação"}));
+            QVERIFY(erros_.isEmpty());
             QVERIFY(janela_->isVisible());
         }
         QCOMPARE(abertos, QStringList());
+    }
+
+    // An error box over the window is titled after it, not after the program that hosts the
+    // module.
+    void caixaDeErroComTituloDaJanela() {
+        restaurarReceptorErro();
+        definirTelaPresente(true);
+        const auto semTela = qScopeGuard([] { definirTelaPresente(std::nullopt); });
+        form_->DBLookupComboBoxEmpresa->setCurrentIndex(-1);
+        QStringList caixa;
+        quandoModal([&caixa](QWidget* modal) {
+            if (auto* erro = qobject_cast<QMessageBox*>(modal)) {
+                caixa << erro->windowTitle() << erro->text();
+                erro->accept();
+            }
+        });
+        QTest::mouseClick(form_->B_Visualiza, Qt::LeftButton);
+        QCOMPARE(caixa, QStringList({janela_->windowTitle(), "Informe a empresa."}));
+    }
+
+    // The window opens with the focus frame drawn on Empresa, before any Tab.
+    void molduraDoFocoAoAbrir() {
+        QCOMPARE(QApplication::focusWidget(), form_->DBLookupComboBoxEmpresa);
+        const QImage comFoco = form_->DBLookupComboBoxEmpresa->grab().toImage();
+        form_->EditPedido->setFocus(Qt::MouseFocusReason);
+        const QImage semFoco = form_->DBLookupComboBoxEmpresa->grab().toImage();
+        QVERIFY(comFoco != semFoco);
     }
 
     // A choice left empty is named in the message; nothing runs and the window stays usable.
@@ -678,8 +723,9 @@ private Q_SLOTS:
         QCOMPARE(abertas.first()->windowHandle()->transientParent(), hospedeiro.windowHandle());
     }
 
-    // Each list is chosen by typing a code or the start of a name (the companies' entries all
-    // start with their code in parentheses).
+    // Each list is chosen by typing a code, as a number or as the entry shows it, or the start
+    // of a name, accents and letter case ignored (the companies' entries all start with their
+    // code in parentheses).
     void escolherDigitando_data() {
         QTest::addColumn<QString>("lista");
         QTest::addColumn<QString>("digitado");
@@ -692,6 +738,12 @@ private Q_SLOTS:
                                            << "fri" << 1.0;
         QTest::newRow("empresa pelo código") << "DBLookupComboBoxEmpresa"
                                              << "1" << 1.0;
+        QTest::newRow("empresa pelo código como mostrado") << "DBLookupComboBoxEmpresa"
+                                                           << "07" << 7.0;
+        QTest::newRow("empresa pelo código sem o zero") << "DBLookupComboBoxEmpresa"
+                                                        << "7" << 7.0;
+        QTest::newRow("empresa pelo nome sem acento") << "DBLookupComboBoxEmpresa"
+                                                      << "frigorifico p" << 112.0;
     }
     void escolherDigitando() {
         QFETCH(QString, lista);
