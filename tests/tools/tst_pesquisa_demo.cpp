@@ -78,8 +78,8 @@ private Q_SLOTS:
         QCOMPARE(F_PesquisaGlobal7(), nullptr);
     }
 
-    // Typed text and Enter: one product confirms at once with its key; none leaves an empty
-    // grid whose confirmation returns nothing.
+    // Typed text and Enter: one product confirms at once with its key; none leaves the dialog
+    // open on an empty grid (Enter there does nothing), and Esc closes it with nothing chosen.
     void pesquisaSimples_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("esperado");
@@ -98,8 +98,11 @@ private Q_SLOTS:
             busca->setFocus();
             QTest::keyClicks(busca, texto);
             QTest::keyClick(busca, Qt::Key_Return);
-            if (F_PesquisaGlobal7()->isVisible())
+            if (F_PesquisaGlobal7()->isVisible()) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QVERIFY(F_PesquisaGlobal7()->isVisible());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            }
         });
         QTest::mouseClick(janela_->findChild<QPushButton*>(QStringLiteral("pesquisaSimples")),
                           Qt::LeftButton);
