@@ -63,12 +63,15 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* parent)
     grade->horizontalHeader()->setMinimumSectionSize(20);
 
     // Drawn here: the style's standard pictures are blank dots where no icon theme is installed.
+    // With no caption, a screen reader names each button by its hint.
     const QList<std::pair<QToolButton*, figuras::Figura>> imagens{
         {ui->b_SelecionarTodos, figuras::Figura::MarcarTodos},
         {ui->b_DesmarcarTodos, figuras::Figura::DesmarcarTodos},
         {ui->b_InverterSelecao, figuras::Figura::InverterMarcas}};
-    for (const auto& [botao, imagem] : imagens)
+    for (const auto& [botao, imagem] : imagens) {
         botao->setIcon(figuras::icone(imagem));
+        botao->setAccessibleName(botao->toolTip());
+    }
 
     connect(ui->chkAtivos, &QCheckBox::toggled, this, protegido([this] { chkAtivosClick(); }));
     connect(ui->chkInativos, &QCheckBox::toggled, this, protegido([this] { chkInativosClick(); }));

@@ -6,6 +6,7 @@
 #include "framework/ObjetosModulo.h"
 #include "search/C_PesquisaGlobal7Report.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 using namespace pe;
@@ -111,6 +113,33 @@ private Q_SLOTS:
                  QStringList({"Word_Search", "RadioMaiuscula", "chkAtivos", "chkInativos",
                               "cxGrid1", "b_SelecionarTodos", "b_DesmarcarTodos",
                               "b_InverterSelecao", "B_OK", "B_Cancela", "ComboBox1", "ComboBox2"}));
+    }
+
+    // The three tick buttons carry only pictures: each says what it does on hover and to a
+    // screen reader, and shows a picture of its own (no blank dot, no two alike).
+    void botoesDasMarcas_data() { adicionarDialetos(); }
+    void botoesDasMarcas() {
+        const std::array<std::pair<const char*, QString>, 3> botoes{
+            {{"b_SelecionarTodos", QStringLiteral("Selecionar Todos")},
+             {"b_DesmarcarTodos", QStringLiteral("Desmarcar Todos")},
+             {"b_InverterSelecao", QStringLiteral("Inverter Seleção")}}};
+        QList<QImage> figuras;
+        for (const auto& [nome, dica] : botoes) {
+            auto* botao = filho<QToolButton>(nome);
+            QCOMPARE(botao->toolTip(), dica);
+            // Owned by Qt's accessibility cache.
+            const QAccessibleInterface* acesso = QAccessible::queryAccessibleInterface(botao);
+            QVERIFY(acesso && !acesso->text(QAccessible::Name).isEmpty());
+            QVERIFY(!botao->icon().isNull());
+            const QImage figura = botao->icon().pixmap(botao->iconSize()).toImage();
+            int tinta = 0;
+            for (int y = 0; y < figura.height(); ++y)
+                for (int x = 0; x < figura.width(); ++x)
+                    tinta += qAlpha(figura.pixel(x, y)) > 128 ? 1 : 0;
+            QVERIFY2(tinta > figura.width() * figura.height() / 20, nome);
+            QVERIFY2(!figuras.contains(figura), nome);
+            figuras << figura;
+        }
     }
 
     // A statement with a last column ATIVO: the filter appears by itself, the first list has
