@@ -1,6 +1,8 @@
 #include "framework/CampoData.h"
 
 #include "base/Idioma.h"
+#include "base/LeituraData.h"
+#include "framework/TratamentoErros.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -9,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -27,11 +30,6 @@ QIcon setaAbaixo(const QColor& cor) {
     pintor.setBrush(cor);
     pintor.drawPolygon(QPolygonF({QPointF(2, 4), QPointF(10, 4), QPointF(6, 9)}));
     return QIcon(figura);
-}
-
-// The characters an input mask reads as commands; a separator that is one of them is escaped.
-bool caractereDeMascara(QChar c) {
-    return QStringLiteral("AaNnXx9D0dHhBb#><!{}[];\\").contains(c);
 }
 
 } // namespace
@@ -56,19 +54,9 @@ TCampoData::TCampoData(QWidget* pai) : QLineEdit(pai), calendario_(new QCalendar
 void TCampoData::definirFormato(const QString& formato) {
     const QDate atual = date();
     formato_ = formato;
-    separador_ = u'/';
-    QString mascara;
-    for (const QChar c : formato) {
-        if (c == u'd' || c == u'M' || c == u'y') {
-            mascara += u'9';
-            continue;
-        }
-        separador_ = c;
-        if (caractereDeMascara(c))
-            mascara += u'\\';
-        mascara += c;
-    }
-    setInputMask(mascara);
+    // No input mask: a mask takes a '-' or '.' typed after a one-digit day as the day's second
+    // digit ("7-12-2026" became "71/22/026"). The field takes free text and reads it whole.
+    setPlaceholderText(formatoLegivel());
     setDate(atual);
 }
 
@@ -84,27 +72,24 @@ void TCampoData::setDate(const QDate& data) {
 }
 
 QDate TCampoData::date() const {
-    // text() leaves out the mask's blanks: "4 /12/26  " reads "4/12/26".
-    const QStringList partes = text().split(separador_);
-    if (partes.size() != 3)
+    return lerData(text());
+}
+
+QString TCampoData::recusa() const {
+    if (text().trimmed().isEmpty() || date().isValid())
         return {};
-    const auto numero = [](const QString& parte, int minimo, int maximo) {
-        if (parte.size() < minimo || parte.size() > maximo)
-            return -1;
-        for (const QChar c : parte)
-            if (!c.isDigit())
-                return -1;
-        return parte.toInt();
-    };
-    const int dia = numero(partes.at(0), 1, 2);
-    const int mes = numero(partes.at(1), 1, 2);
-    // A two-digit year is read in this century, as people type it ("26" is 2026); three digits
-    // are a typing slip.
-    const QString textoAno = partes.at(2);
-    const int ano = textoAno.size() == 3 ? -1 : numero(textoAno, 2, 4);
-    if (dia < 0 || mes < 0 || ano < 0)
-        return {};
-    return QDate(textoAno.size() == 2 ? 2000 + ano : ano, mes, dia); // invalid for a missing day
+    return QStringLiteral("Data inválida: \"%1\". Digite dia, mês e ano (%2).")
+        .arg(text().trimmed(), formatoLegivel());
+}
+
+void TCampoData::recusarTexto() {
+    const QString mensagem = recusa();
+    // The window may have closed, or the text been corrected, since the focus left.
+    if (mensagem.isEmpty() || !isVisible() || !window()->isActiveWindow())
+        return;
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    reportarErro(mensagem);
 }
 
 void TCampoData::abrirCalendario() {
@@ -152,11 +137,20 @@ void TCampoData::mouseReleaseEvent(QMouseEvent* evento) {
 
 void TCampoData::focusOutEvent(QFocusEvent* evento) {
     QLineEdit::focusOutEvent(evento);
-    // A whole date is shown in full ("4/12/2026" becomes "04/12/2026"); anything else stays as
-    // typed, for the run to refuse.
+    // A whole date is shown in full ("4/12/26" becomes "04/12/2026").
     const QDate data = date();
-    if (data.isValid())
+    if (data.isValid()) {
         setDate(data);
+        return;
+    }
+    // Leaving for the calendar, another program or a message box is not leaving the field.
+    const Qt::FocusReason razao = evento->reason();
+    if (razao == Qt::PopupFocusReason || razao == Qt::ActiveWindowFocusReason)
+        return;
+    // After the focus has settled: a box shown in the middle of a focus change would leave the
+    // focus wherever the change stopped.
+    if (!recusa().isEmpty())
+        QTimer::singleShot(0, this, &TCampoData::recusarTexto);
 }
 
 void TCampoData::keyPressEvent(QKeyEvent* evento) {
@@ -164,6 +158,15 @@ void TCampoData::keyPressEvent(QKeyEvent* evento) {
     if (altAbaixo || evento->key() == Qt::Key_F4) {
         abrirCalendario();
         return;
+    }
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        if (!recusa().isEmpty()) {
+            selectAll();
+            reportarErro(recusa());
+            return; // the window does not act on a date it cannot read
+        }
+        if (date().isValid())
+            setDate(date());
     }
     QLineEdit::keyPressEvent(evento);
 }

@@ -17,8 +17,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -129,6 +131,8 @@ private Q_SLOTS:
     void arquivoDoPeriodo();
     void chamadasErradas_data();
     void chamadasErradas();
+    void listar_data() { pe::teste::adicionarDialetos(); }
+    void listar();
 
 private:
     QTemporaryDir config_;
@@ -291,6 +295,15 @@ void TstArquivo::chamadasErradas_data() {
         << QStringList{"arquivo", "--login",    "x",       "--de", "02/12/2026",
                        "--ate",   "01/12/2026", "--pasta", "p"}
         << 2 << "preembarque arquivo: --ate antes de --de";
+    // The dates read as the window reads them: both taken, and their order refused.
+    QTest::newRow("datas como a janela as lê")
+        << QStringList{"arquivo", "--login",   "x",       "--de", "7-12-26",
+                       "--ate",   "1.12.2026", "--pasta", "p"}
+        << 2 << "preembarque arquivo: --ate antes de --de";
+    QTest::newRow("data que não existe")
+        << QStringList{"arquivo", "--login",    "x",       "--de", "31/02/2026",
+                       "--ate",   "01/03/2026", "--pasta", "p"}
+        << 2 << "preembarque arquivo: data inválida em --de: 31/02/2026";
     QTest::newRow("--verificar com outra opção")
         << QStringList{"arquivo", "--verificar", "p", "--de", "01/12/2026"} << 2
         << "preembarque arquivo: --verificar não se combina com --de";
@@ -307,6 +320,68 @@ void TstArquivo::chamadasErradas() {
     QCOMPARE(r.status, status);
     QVERIFY2(QString::fromUtf8(r.erro).startsWith(erro), r.erro.constData());
     QVERIFY(r.saida.isEmpty());
+}
+
+// "listar" shows the companies the login's user may use (two of the plant's three) and every
+// shipment destination, each under the code --empresa and --destino take, as the database holds
+// them; the old and the new spelling of the options give the same listing.
+void TstArquivo::listar() {
+    QFETCH(Dialeto, dialeto);
+    PE_EXIGIR_DIALETO(dialeto);
+    const BancoTeste banco(dialeto);
+    pe::erp::gerarDadosDemo(banco.admin(), 1);
+    banco.concederEmpresa(1);
+    banco.concederEmpresa(7);
+    const pe::teste::VariavelAmbiente senhaPapel("PREEMBARQUE_ROLE_PASSWORD",
+                                                 banco.senhaPapel().toUtf8());
+    QTemporaryDir pasta;
+    const QString login = pe::teste::gravarLogin(pasta, banco);
+    QVERIFY(!login.isEmpty());
+
+    QMap<QString, QString> empresas;
+    QMap<QString, QString> destinos;
+    QSqlQuery q(banco.admin());
+    QVERIFY2(q.exec(QStringLiteral("SELECT codigo_empresa, razao_social FROM norva_fis.empresa")),
+             qPrintable(q.lastError().text()));
+    int todas = 0;
+    for (; q.next(); ++todas)
+        if (q.value(0).toInt() == 1 || q.value(0).toInt() == 7)
+            empresas.insert(QString::number(q.value(0).toInt()), q.value(1).toString());
+    QVERIFY(todas > empresas.size());
+    QVERIFY2(
+        q.exec(QStringLiteral("SELECT id_destino_abate, descricao FROM norva_pec.destino_abate "
+                              "WHERE tipo_destino = 'D'")),
+        qPrintable(q.lastError().text()));
+    while (q.next())
+        destinos.insert(QString::number(q.value(0).toInt()), q.value(1).toString());
+    QVERIFY(destinos.size() > 1);
+
+    const Resultado r = rodar({"listar", "--login", login});
+    QVERIFY2(r.status == 0, r.erro.constData());
+    QVERIFY2(r.erro.isEmpty(), r.erro.constData());
+    // Two sections, each a title and then "  CODE  NAME" lines.
+    QMap<QString, QString> lidas[2];
+    int secao = -1;
+    const QRegularExpression linha(QStringLiteral("^ +([0-9]+)  (.+)$"));
+    for (const QString& texto : QString::fromUtf8(r.saida).split(u'\n', Qt::SkipEmptyParts)) {
+        if (!texto.startsWith(u' ')) {
+            ++secao;
+            continue;
+        }
+        const QRegularExpressionMatch m = linha.match(texto);
+        QVERIFY2(m.hasMatch() && secao >= 0 && secao < 2, qPrintable(texto));
+        lidas[secao].insert(m.captured(1), m.captured(2));
+    }
+    QCOMPARE(secao, 1);
+    QCOMPARE(lidas[0].keys(), empresas.keys());
+    QCOMPARE(lidas[1].keys(), destinos.keys());
+    for (auto it = empresas.cbegin(); it != empresas.cend(); ++it)
+        QVERIFY2(lidas[0].value(it.key()).contains(it.value()), qPrintable(it.value()));
+    for (auto it = destinos.cbegin(); it != destinos.cend(); ++it)
+        QVERIFY2(lidas[1].value(it.key()).contains(it.value()), qPrintable(it.value()));
+    const Resultado quieto = rodar({"listar", "--quiet", "--login", login});
+    QCOMPARE(quieto.status, 0);
+    QCOMPARE(quieto.saida, r.saida);
 }
 
 QTEST_GUILESS_MAIN(TstArquivo)

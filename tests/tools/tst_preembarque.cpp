@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 extern char** environ;
 
@@ -118,6 +119,14 @@ private Q_SLOTS:
     void progresso();
     void metadadosDoPdf();
     void manualNomeiaCadaOpcao();
+    void nomesAntigos_data();
+    void nomesAntigos();
+    void mensagemComOsNomesDaChamada_data();
+    void mensagemComOsNomesDaChamada();
+    void ajudaAbreComOQueFaz();
+    void datasComoNaJanela_data();
+    void datasComoNaJanela();
+    void resumoDoArquivoNoTerminal();
 
 private:
     Resultado rodar(const QStringList& argumentos, const QString& pasta = {});
@@ -418,13 +427,207 @@ void TstPreembarque::manualNomeiaCadaOpcao() {
     for (const QRegularExpressionMatch& c : comando.globalMatch(uso)) {
         comandos << c.captured(1);
         const QString ajuda = QString::fromUtf8(rodar({c.captured(1), "--help"}).saida);
-        QVERIFY2(ajuda.startsWith("Uso: preembarque " + c.captured(1)), qPrintable(ajuda));
+        QVERIFY2(ajuda.section('\n', 2, 2).startsWith("Uso: preembarque " + c.captured(1)),
+                 qPrintable(ajuda));
         for (const QRegularExpressionMatch& o : opcao.globalMatch(ajuda))
             QVERIFY2(pagina.contains(o.captured()),
                      qPrintable(c.captured(1) + ": " + o.captured() + " falta no manual"));
     }
     for (const char* esperado : {"db", "session", "r213", "demo"})
         QVERIFY2(comandos.contains(QLatin1String(esperado)), esperado);
+}
+
+// The commands and options are Portuguese; the English spellings of the first versions, which
+// scripts use, do the same thing: same status, same output, same file.
+void TstPreembarque::nomesAntigos_data() {
+    QTest::addColumn<QStringList>("portugues");
+    QTest::addColumn<QStringList>("ingles");
+    QTest::addColumn<QString>("arquivo"); // what each run must create (removed in between)
+    QTest::newRow("versão") << QStringList{"--versao"} << QStringList{"--version"} << QString();
+    QTest::newRow("ajuda do programa")
+        << QStringList{"--ajuda"} << QStringList{"--help"} << QString();
+    QTest::newRow("ajuda de um comando")
+        << QStringList{"arquivo", "--ajuda"} << QStringList{"arquivo", "--help"} << QString();
+    QTest::newRow("sessão") << QStringList{"sessao", "--login", "demo/login.txt"}
+                            << QStringList{"session", "--login", "demo/login.txt"} << QString();
+    QTest::newRow("demo, silencioso")
+        << QStringList{"demo", "--silencioso", "--saida", "apelido.pdf"}
+        << QStringList{"demo", "--quiet", "--out", "apelido.pdf"} << "apelido.pdf";
+    QTest::newRow("banco criar")
+        << QStringList{"banco", "criar", "--servidor", "sqlite:apelido.sqlite", "--escala", "1"}
+        << QStringList{"db", "create", "--server", "sqlite:apelido.sqlite", "--scale", "1"}
+        << "apelido.sqlite";
+    QTest::newRow("listar, silencioso")
+        << QStringList{"listar", "--login", "demo/login.txt", "-q"}
+        << QStringList{"listar", "--login", "demo/login.txt", "--quiet"} << QString();
+}
+
+void TstPreembarque::nomesAntigos() {
+    QFETCH(QStringList, portugues);
+    QFETCH(QStringList, ingles);
+    QFETCH(QString, arquivo);
+    QList<Resultado> resultados;
+    for (const QStringList& argumentos : {portugues, ingles}) {
+        if (!arquivo.isEmpty())
+            QFile::remove(pasta_.filePath(arquivo));
+        resultados << rodar(argumentos);
+        QVERIFY2(resultados.last().status == 0, resultados.last().erro.constData());
+        QVERIFY2(resultados.last().erro.isEmpty(), resultados.last().erro.constData());
+        if (!arquivo.isEmpty())
+            QVERIFY(QFile::exists(pasta_.filePath(arquivo)));
+    }
+    // The session's report ends with the server clock, which moves between the two runs.
+    const QRegularExpression relogio(QStringLiteral("(?m)^servidor=.*$"));
+    const auto semRelogio = [&relogio](const Resultado& r) {
+        return QString::fromUtf8(r.saida).remove(relogio);
+    };
+    QVERIFY(!resultados.first().saida.isEmpty() || !arquivo.isEmpty());
+    QCOMPARE(semRelogio(resultados.first()), semRelogio(resultados.last()));
+}
+
+// A wrong call is told in the words it used: the command's and the option's spelling, never a
+// mix of the two spellings of a command.
+void TstPreembarque::mensagemComOsNomesDaChamada_data() {
+    QTest::addColumn<QStringList>("argumentos");
+    QTest::addColumn<QString>("erro"); // the first line
+    QTest::addColumn<QString>("uso");  // the usage line of the help that follows
+    QTest::newRow("escala") << QStringList{"banco",           "criar",    "--servidor",
+                                           "sqlite:x.sqlite", "--escala", "0"}
+                            << "preembarque banco: --escala pede um número inteiro positivo."
+                            << "Uso: preembarque banco criar --servidor S";
+    QTest::newRow("scale com o comando novo")
+        << QStringList{"banco", "criar", "--servidor", "sqlite:x.sqlite", "--scale", "0"}
+        << "preembarque banco: --scale pede um número inteiro positivo."
+        << "Uso: preembarque banco criar";
+    QTest::newRow("falta o servidor")
+        << QStringList{"banco", "criar"} << "preembarque banco: informe o banco com --servidor."
+        << "Uso: preembarque banco criar";
+    QTest::newRow("falta o servidor, nomes antigos")
+        << QStringList{"db", "create"} << "preembarque db: informe o banco com --server."
+        << "Uso: preembarque db create --servidor S";
+    QTest::newRow("grafias misturadas")
+        << QStringList{"banco", "create", "--servidor", "sqlite:x.sqlite"}
+        << "preembarque banco: argumento inesperado: create"
+        << "Uso: preembarque banco criar";
+    QTest::newRow("sessao sem login")
+        << QStringList{"sessao"} << "preembarque sessao: falta --login"
+        << "Uso: preembarque sessao --login ARQUIVO";
+    QTest::newRow("listar sem login")
+        << QStringList{"listar"} << "preembarque listar: falta --login"
+        << "Uso: preembarque listar --login ARQUIVO";
+}
+
+void TstPreembarque::mensagemComOsNomesDaChamada() {
+    QFETCH(QStringList, argumentos);
+    QFETCH(QString, erro);
+    QFETCH(QString, uso);
+    const Resultado r = rodar(argumentos);
+    const QString texto = QString::fromUtf8(r.erro);
+    QCOMPARE(r.status, 2);
+    QCOMPARE(texto.section('\n', 0, 0), erro);
+    QVERIFY2(texto.section('\n', 1).contains("\n" + uso), qPrintable(texto));
+    QVERIFY(r.saida.isEmpty());
+    QVERIFY(!QFile::exists(pasta_.filePath("x.sqlite")));
+}
+
+// Every command's help opens with one line that says what it is for, the same line the
+// program's usage shows under it, then the usage line; it speaks of printers as the plant's
+// staff know them, not of the print system's tools.
+void TstPreembarque::ajudaAbreComOQueFaz() {
+    const QString uso = QString::fromUtf8(rodar({"--ajuda"}).saida);
+    const QRegularExpression comando(
+        QStringLiteral("(?m)^  preembarque ([a-z0-9]+)( [a-z]+)?.*\n      (.+)$"));
+    QStringList comandos;
+    for (const QRegularExpressionMatch& c : comando.globalMatch(uso)) {
+        comandos << c.captured(1);
+        const Resultado r = rodar({c.captured(1), "--ajuda"});
+        QCOMPARE(r.status, 0);
+        const QStringList linhas = QString::fromUtf8(r.saida).split('\n');
+        QVERIFY2(linhas.size() > 3, r.saida.constData());
+        QCOMPARE(linhas.at(0), c.captured(3));
+        QVERIFY2(linhas.at(0).endsWith('.') && !linhas.at(0).startsWith("Uso"),
+                 qPrintable(linhas.at(0)));
+        QVERIFY2(linhas.at(0).size() <= 79, qPrintable(linhas.at(0)));
+        QCOMPARE(linhas.at(1), QString());
+        QVERIFY2(linhas.at(2).startsWith("Uso: preembarque " + c.captured(1) + c.captured(2)),
+                 qPrintable(linhas.at(2)));
+        for (const char* jargao : {"lpstat", "lp -n", "CUPS"})
+            QVERIFY2(!r.saida.contains(jargao), qPrintable(c.captured(1) + ": " + jargao));
+    }
+    QCOMPARE(comandos, (QStringList{"banco", "sessao", "listar", "r213", "arquivo", "demo"}));
+    // The old spellings are listed too, each with the name it stands for.
+    for (const char* antigo : {"  preembarque db create  = preembarque banco criar",
+                               "  preembarque session  = preembarque sessao"})
+        QVERIFY2(uso.contains(QLatin1String(antigo)), antigo);
+}
+
+// --data takes every form the R213 window's date field takes, for the same day; a form it
+// cannot read is a wrong call (status 2) that names the option and the forms.
+void TstPreembarque::datasComoNaJanela_data() {
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<bool>("aceita");
+    QTest::newRow("ano de dois dígitos") << "4/12/26" << true;
+    QTest::newRow("hífens") << "04-12-2026" << true;
+    QTest::newRow("pontos") << "4.12.2026" << true;
+    QTest::newRow("só dígitos") << "04122026" << true;
+    QTest::newRow("só dígitos, ano de dois") << "041226" << true;
+    QTest::newRow("dia que não existe") << "31/11/2026" << false;
+    QTest::newRow("mês e dia trocados") << "12/31/2026" << false;
+    QTest::newRow("ano de três dígitos") << "4/12/202" << false;
+    QTest::newRow("vazia") << "" << false;
+}
+
+void TstPreembarque::datasComoNaJanela() {
+    QFETCH(QString, data);
+    QFETCH(bool, aceita);
+    const auto json = [this](const QString& dia) {
+        return rodar({"r213", "--login", "demo/login.txt", "--empresa", "1", "--data", dia,
+                      "--destino", "1", "--json", "-"});
+    };
+    const Resultado r = json(data);
+    if (!aceita) {
+        const QString texto = QString::fromUtf8(r.erro);
+        QCOMPARE(r.status, 2);
+        QCOMPARE(texto.section('\n', 0, 0),
+                 QStringLiteral("preembarque r213: data inválida em --data: %1 (use dia, mês e "
+                                "ano: DD/MM/AAAA, D/M/AA, DD-MM-AAAA, DD.MM.AAAA ou DDMMAAAA)")
+                     .arg(data));
+        QVERIFY2(texto.section('\n', 1).contains("Uso: preembarque r213"), qPrintable(texto));
+        QVERIFY(r.saida.isEmpty());
+        return;
+    }
+    QVERIFY2(r.status == 0, r.erro.constData());
+    const Resultado referencia = json(QStringLiteral("04/12/2026"));
+    QCOMPARE(referencia.status, 0);
+    QVERIFY(referencia.saida.contains("grupos"));
+    QCOMPARE(r.saida, referencia.saida);
+}
+
+// On a terminal the archive ends with one line that stays: how many sheets, of which period,
+// where, and how many this run wrote; --quiet keeps the terminal silent.
+void TstPreembarque::resumoDoArquivoNoTerminal() {
+    if (!temTerminal())
+        QSKIP("no pseudo-terminal on this machine");
+    const QStringList arquivar{
+        "arquivo", "--login", "demo/login.txt", "--de", "4/12/26",   "--ate", "04122026",
+        "--pasta", "resumo",  "--empresa",      "1",    "--destino", "1"};
+    const QString linha = QStringLiteral(
+        "preembarque arquivo: 1 folha de 04/12/2026 a 04/12/2026 em resumo (gravadas agora: "
+        "%1; já completas: %2)\r\n");
+    for (const auto& [gravadas, completas] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        const Resultado r = rodarNoTerminal(PE_PREEMBARQUE, arquivar, pasta_.path());
+        QVERIFY2(r.status == 0, r.erro.constData());
+        QVERIFY(r.saida.isEmpty());
+        // The progress line is erased, then the summary ends the output on a line of its own.
+        const QString texto = QString::fromUtf8(r.erro);
+        QVERIFY2(texto.endsWith("\r\033[K" + linha.arg(gravadas).arg(completas)),
+                 qPrintable(texto));
+        QCOMPARE(texto.count('\n'), 1);
+    }
+    const Resultado quieto =
+        rodarNoTerminal(PE_PREEMBARQUE, arquivar + QStringList{"--silencioso"}, pasta_.path());
+    QCOMPARE(quieto.status, 0);
+    QVERIFY2(quieto.erro.isEmpty(), quieto.erro.constData());
 }
 
 QTEST_GUILESS_MAIN(TstPreembarque)

@@ -47,16 +47,6 @@ private:
     struct sigaction anteriores_[3]{};
 };
 
-QDate data(const QCommandLineParser& parser, const QString& opcao) {
-    if (!parser.isSet(opcao))
-        throw ErroUso(QStringLiteral("falta --%1").arg(opcao));
-    const QDate valor = QDate::fromString(parser.value(opcao), QStringLiteral("dd/MM/yyyy"));
-    if (!valor.isValid())
-        throw ErroUso(QStringLiteral("--%1: data inválida (use DD/MM/AAAA): %2")
-                          .arg(opcao, parser.value(opcao)));
-    return valor;
-}
-
 std::optional<double> numeroOpcional(const QCommandLineParser& parser, const QString& opcao) {
     if (!parser.isSet(opcao))
         return std::nullopt;
@@ -98,8 +88,8 @@ int arquivar(const QCommandLineParser& parser) {
             throw ErroUso(QStringLiteral("falta --%1").arg(QLatin1String(opcao)));
     PedidoArquivo pedido;
     pedido.pasta = parser.value(QStringLiteral("pasta"));
-    pedido.de = data(parser, QStringLiteral("de"));
-    pedido.ate = data(parser, QStringLiteral("ate"));
+    pedido.de = dataDaOpcao(parser, QStringLiteral("de"));
+    pedido.ate = dataDaOpcao(parser, QStringLiteral("ate"));
     if (pedido.ate < pedido.de)
         throw ErroUso(QStringLiteral("--ate antes de --de"));
     pedido.empresa = numeroOpcional(parser, QStringLiteral("empresa"));
@@ -127,6 +117,16 @@ int arquivar(const QCommandLineParser& parser) {
                                   "com os mesmos argumentos para completá-lo")
                        .arg(resultado.gravadas + resultado.mantidas)
                        .arg(resultado.folhas));
+    // A person at a terminal sees where the run ended; a script reads the exit status.
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    progresso.concluir(
+        QStringLiteral("%1 %2 de %3 a %4 em %5 (gravadas agora: %6; já completas: "
+                       "%7)")
+            .arg(resultado.folhas)
+            .arg(resultado.folhas == 1 ? QStringLiteral("folha") : QStringLiteral("folhas"),
+                 pedido.de.toString(formato), pedido.ate.toString(formato), pedido.pasta)
+            .arg(resultado.gravadas)
+            .arg(resultado.mantidas));
     return 0;
 }
 
@@ -152,6 +152,7 @@ DescricaoComando descricaoArquivo() {
         {},
         QStringLiteral("--login ARQUIVO --de DD/MM/AAAA --ate DD/MM/AAAA --pasta PASTA "
                        "[--empresa N] [--destino N] | --verificar PASTA"),
+        QStringLiteral("Guarda os R213 de um período para auditoria e confere o que guardou."),
         QStringLiteral(
             "Arquiva um período: para cada empresa permitida ao usuário, data de faturamento e "
             "destino com pedidos, grava o R213 (todos os pedidos) em PDF/A-1b e em JSON em "
@@ -165,9 +166,10 @@ DescricaoComando descricaoArquivo() {
         {
             {QStringLiteral("login"), QStringLiteral("Texto de login (linhas NOME=VALOR)."),
              QStringLiteral("ARQUIVO")},
-            {QStringLiteral("de"), QStringLiteral("Primeira data de faturamento, DD/MM/AAAA."),
+            {QStringLiteral("de"),
+             QStringLiteral("Primeira data de faturamento (dia, mês e ano, como em --data)."),
              QStringLiteral("DD/MM/AAAA")},
-            {QStringLiteral("ate"), QStringLiteral("Última data de faturamento, DD/MM/AAAA."),
+            {QStringLiteral("ate"), QStringLiteral("Última data de faturamento."),
              QStringLiteral("DD/MM/AAAA")},
             {QStringLiteral("pasta"), QStringLiteral("Pasta do arquivo (criada se não existe)."),
              QStringLiteral("PASTA")},
@@ -178,6 +180,7 @@ DescricaoComando descricaoArquivo() {
              QStringLiteral("Confere o arquivo em PASTA com o seu manifesto."),
              QStringLiteral("PASTA")},
         },
+        {},
     };
 }
 

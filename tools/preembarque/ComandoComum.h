@@ -6,6 +6,7 @@
 #include "base/Erros.h"
 
 #include <QCommandLineOption>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,23 +21,46 @@ class TGlobal_Library;
 
 namespace pe::ferramenta {
 
-// A subcommand as its --help and the manual page tell it.
+// Another spelling of a subcommand, kept for the scripts that use it ("db create").
+struct GrafiaComando {
+    QString nome;
+    QStringList palavras;
+};
+
+// A subcommand as its --help and the manual page tell it. Its names and options are Portuguese;
+// each option's further names (QCommandLineOption's) and the `apelidos` are the English
+// spellings the first versions had, still accepted.
 struct DescricaoComando {
-    QString nome;         // "db"
-    QStringList palavras; // the words that must follow the name ("create")
+    QString nome;         // "banco"
+    QStringList palavras; // the words that must follow the name ("criar")
     QString sinopse;      // the options, as the usage line shows them
+    QString resumo;       // what it is for, one line: the help's first
     QString descricao;    // what it does, one paragraph
     QList<QCommandLineOption> opcoes;
+    QList<GrafiaComando> apelidos;
 };
 
 // Options every subcommand takes besides its own: --quiet and --help.
 QList<QCommandLineOption> opcoesGerais();
 
-// "preembarque db create --server S ...": the usage line of `comando`, without "uso:".
+// "preembarque banco criar --servidor S ...": the usage line of `comando`, without "uso:".
 QString linhaUso(const DescricaoComando& comando);
 
-// The help of `comando`: usage line, description and every option with its default.
+// The help of `comando`: what it is for, the usage line, the description and every option with
+// its default and its other names. Called by an old spelling, the usage line shows that one.
 QString textoAjuda(const DescricaoComando& comando);
+
+// `comando` under the spelling its call used (argument 1 of the last lerOpcoes): its own name
+// and words, or those of one of its `apelidos`.
+DescricaoComando comoChamado(const DescricaoComando& comando);
+
+// "--scale" when the call spelled the option `nome` so, else "--" + `nome`: a message names an
+// option as the person typed it.
+QString opcaoDigitada(const QCommandLineParser& parser, const QString& nome);
+
+// The date of the option `nome`, read as the windows read a typed date (lerData). Throws
+// ErroUso naming the option and the forms it takes.
+QDate dataDaOpcao(const QCommandLineParser& parser, const QString& nome);
 
 // A wrong call: unknown or missing option, malformed value. Exit status 2.
 class ErroUso : public Erro {
@@ -44,7 +68,7 @@ public:
     using Erro::Erro;
 };
 
-// --quiet: no progress and no informative line; errors are still reported.
+// --silencioso (--quiet): no progress and no informative line; errors are still reported.
 bool silencioso();
 
 // Parses `argumentos` (the program name, the subcommand, its words and options) into `parser`

@@ -29,12 +29,13 @@ struct RegistroConexao {
 };
 
 // The new user's password, first line of standard input: never on the command line.
-QString senhaDaEntrada() {
+QString senhaDaEntrada(const QString& opcao) {
     QTextStream entrada(stdin);
     const QString senha = entrada.readLine();
     if (senha.isEmpty())
-        throw Erro(QStringLiteral("--user pede a senha do novo usuário na primeira linha da "
-                                  "entrada padrão."));
+        throw Erro(QStringLiteral("%1 pede a senha do novo usuário na primeira linha da "
+                                  "entrada padrão.")
+                       .arg(opcao));
     return senha;
 }
 
@@ -47,23 +48,28 @@ void concederTodasEmpresas(QSqlDatabase banco, const QString& usuario) {
 }
 
 int criar(const QCommandLineParser& parser) {
-    const QString servidor = parser.value(QStringLiteral("server"));
+    const QString opcaoServidor = opcaoDigitada(parser, QStringLiteral("servidor"));
+    const QString servidor = parser.value(QStringLiteral("servidor"));
     if (servidor.isEmpty())
-        throw ErroUso(QStringLiteral("informe o banco com --server."));
+        throw ErroUso(QStringLiteral("informe o banco com %1.").arg(opcaoServidor));
     bool ok = true;
-    const int escala = parser.value(QStringLiteral("scale")).toInt(&ok);
+    const int escala = parser.value(QStringLiteral("escala")).toInt(&ok);
     if (!ok || escala < 1)
-        throw ErroUso(QStringLiteral("--scale pede um número inteiro positivo."));
+        throw ErroUso(QStringLiteral("%1 pede um número inteiro positivo.")
+                          .arg(opcaoDigitada(parser, QStringLiteral("escala"))));
     const QString senhaPapel = Configuracao::senhaPapel();
-    const QString usuario = parser.value(QStringLiteral("user"));
-    const QString senhaUsuario = usuario.isEmpty() ? QString() : senhaDaEntrada();
+    const QString usuario = parser.value(QStringLiteral("usuario"));
+    const QString senhaUsuario =
+        usuario.isEmpty() ? QString()
+                          : senhaDaEntrada(opcaoDigitada(parser, QStringLiteral("usuario")));
 
     const bool demo = parser.isSet(QStringLiteral("demo"));
     const erp::EnderecoServidor endereco = erp::interpretarServidor(servidor);
     Progresso progresso(QStringLiteral("preembarque db"));
     if (endereco.tipo == erp::EnderecoServidor::Tipo::Sqlite) {
         if (endereco.caminho.isEmpty())
-            throw Erro(QStringLiteral("informe o caminho do arquivo: --server sqlite:CAMINHO."));
+            throw Erro(QStringLiteral("informe o caminho do arquivo: %1 sqlite:CAMINHO.")
+                           .arg(opcaoServidor));
         const erp::TravaCriacao trava(endereco.caminho);
         // The file only takes its name once complete. Each step commits on its own: the schemas
         // are the file attached again, which sees only committed rows.
@@ -102,25 +108,29 @@ int criar(const QCommandLineParser& parser) {
 
 DescricaoComando descricaoDb() {
     return {
-        QStringLiteral("db"),
-        {QStringLiteral("create")},
-        QStringLiteral("--server S [--demo] [--scale N] [--user NOME]"),
+        QStringLiteral("banco"),
+        {QStringLiteral("criar")},
+        QStringLiteral("--servidor S [--demo] [--escala N] [--usuario NOME]"),
+        QStringLiteral("Cria um banco da fábrica para testes ou demonstração."),
         QStringLiteral("Cria o banco ERP substituto (PostgreSQL ou SQLite) com os seus objetos "
                        "de servidor. A senha do papel NORVA_USER vem da configuração; a do novo "
                        "usuário, da primeira linha da entrada padrão."),
         {
-            {QStringLiteral("server"),
+            {{QStringLiteral("servidor"), QStringLiteral("server")},
              QStringLiteral("O banco: postgresql://HOST:PORTA/BANCO (existente e vazio) ou "
                             "sqlite:CAMINHO (novo)."),
              QStringLiteral("S")},
             {QStringLiteral("demo"), QStringLiteral("Preenche com dados de demonstração.")},
-            {QStringLiteral("scale"), QStringLiteral("Semanas de dados de demonstração."),
-             QStringLiteral("N"), QStringLiteral("1")},
-            {QStringLiteral("user"),
+            {{QStringLiteral("escala"), QStringLiteral("scale")},
+             QStringLiteral("Semanas de dados de demonstração."),
+             QStringLiteral("N"),
+             QStringLiteral("1")},
+            {{QStringLiteral("usuario"), QStringLiteral("user")},
              QStringLiteral("Cria este usuário de login, com a senha lida da entrada padrão, e "
                             "lhe dá todas as empresas."),
              QStringLiteral("NOME")},
         },
+        {{QStringLiteral("db"), {QStringLiteral("create")}}},
     };
 }
 

@@ -114,7 +114,7 @@ int executar(const QStringList& argumentos) {
     abrirSessao(sessao, login);
     r213::DadosR213 dados(sessao.DBXConnection());
     const erp::EmbarqueDemo embarque = erp::embarqueDemo();
-    const QString saida = parser.value(QStringLiteral("out"));
+    const QString saida = parser.value(QStringLiteral("saida"));
     r213::gerarPdfR213(dados,
                        {static_cast<double>(embarque.codigoEmpresa), embarque.dataFaturamento,
                         static_cast<double>(embarque.idDestinoAbate), 0},
@@ -130,14 +130,18 @@ DescricaoComando descricaoDemo() {
     return {
         QStringLiteral("demo"),
         {},
-        QStringLiteral("[--out ARQUIVO]"),
+        QStringLiteral("[--saida ARQUIVO]"),
+        QStringLiteral("Cria a fábrica de demonstração e grava em PDF o R213 do seu embarque."),
         QStringLiteral("Imprime em PDF o R213 do embarque de demonstração (empresa 1, "
                        "faturamento em 04/12/2026, destino 1). Na primeira vez cria, na pasta "
                        "atual, o banco demo/erp.sqlite e o seu texto de login demo/login.txt "
                        "(legível só pelo dono); depois os reaproveita. Mostra o nome do PDF "
                        "na saída padrão."),
-        {{QStringLiteral("out"), QStringLiteral("Arquivo PDF."), QStringLiteral("ARQUIVO"),
+        {{{QStringLiteral("saida"), QStringLiteral("out")},
+          QStringLiteral("Arquivo PDF."),
+          QStringLiteral("ARQUIVO"),
           QStringLiteral("r213.pdf")}},
+        {},
     };
 }
 

@@ -34,18 +34,6 @@ QString obrigatoria(const QCommandLineParser& parser, const QString& opcao) {
     return parser.value(opcao);
 }
 
-// DD/MM/YYYY exactly: QDate alone would also take a negative or a short year.
-QDate data(const QCommandLineParser& parser) {
-    static const QRegularExpression formato(QStringLiteral("^[0-9]{2}/[0-9]{2}/[0-9]{4}$"));
-    const QString texto = obrigatoria(parser, QStringLiteral("data"));
-    const QDate lida = formato.match(texto).hasMatch()
-                           ? QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"))
-                           : QDate();
-    if (!lida.isValid())
-        throw ErroUso(QStringLiteral("data inválida (use DD/MM/AAAA): %1").arg(texto));
-    return lida;
-}
-
 double empresa(const QCommandLineParser& parser) {
     const QString texto = obrigatoria(parser, QStringLiteral("empresa"));
     try {
@@ -89,7 +77,7 @@ QString saidaPedida(const QCommandLineParser& parser) {
             pedidas << QLatin1String(nome);
     if (pedidas.size() != 1)
         throw ErroUso(QStringLiteral(
-            "use uma saída: --json ARQUIVO, --csv ARQUIVO, --pdf ARQUIVO ou --print"));
+            "use uma saída: --json ARQUIVO, --csv ARQUIVO, --pdf ARQUIVO ou --imprimir"));
     return pedidas.first();
 }
 
@@ -108,7 +96,7 @@ int executar(const QStringList& argumentos) {
 
     r213::ParametrosR213 parametros;
     parametros.codigoEmpresa = empresa(parser);
-    parametros.data = data(parser);
+    parametros.data = dataDaOpcao(parser, QStringLiteral("data"));
     obrigatoria(parser, QStringLiteral("destino"));
     parametros.idDestinoAbate = numero(parser, QStringLiteral("destino"));
     parametros.sequencialPedido = numero(parser, QStringLiteral("pedido"));
@@ -161,16 +149,20 @@ DescricaoComando descricaoR213() {
         {},
         QStringLiteral(
             "--login ARQUIVO --empresa N --data DD/MM/AAAA --destino N [--pedido N] "
-            "(--json ARQUIVO | --csv ARQUIVO | --pdf ARQUIVO | --print [--impressora NOME] "
+            "(--json ARQUIVO | --csv ARQUIVO | --pdf ARQUIVO | --imprimir [--impressora NOME] "
             "[--copias N])"),
+        QStringLiteral("Tira o R213 de um embarque: imprime, grava em PDF ou exporta os dados."),
         QStringLiteral("O R213 de um embarque: os dados em JSON ou CSV, ou o relatório em PDF ou "
-                       "numa impressora do CUPS. Uma saída por chamada; o arquivo só aparece "
-                       "completo."),
+                       "numa impressora. Uma saída por chamada; o arquivo só aparece completo. "
+                       "Os códigos de empresa e destino que o login pode usar: preembarque "
+                       "listar."),
         {
             {QStringLiteral("login"), QStringLiteral("Texto de login (linhas NOME=VALOR)."),
              QStringLiteral("ARQUIVO")},
             {QStringLiteral("empresa"), QStringLiteral("Código da empresa."), QStringLiteral("N")},
-            {QStringLiteral("data"), QStringLiteral("Data de faturamento, DD/MM/AAAA."),
+            {QStringLiteral("data"),
+             QStringLiteral("Data de faturamento: dia, mês e ano, como na janela (04/12/2026, "
+                            "4/12/26, 4-12-2026, 04122026)."),
              QStringLiteral("DD/MM/AAAA")},
             {QStringLiteral("destino"), QStringLiteral("Destino de abate."), QStringLiteral("N")},
             {QStringLiteral("pedido"), QStringLiteral("Pedido (0: todos)."), QStringLiteral("N"),
@@ -184,11 +176,13 @@ DescricaoComando descricaoR213() {
             {QStringLiteral("pdf"),
              QStringLiteral("Grava o relatório em PDF (- para a saída padrão)."),
              QStringLiteral("ARQUIVO")},
-            {QStringLiteral("print"), QStringLiteral("Imprime na impressora padrão do CUPS.")},
+            {{QStringLiteral("imprimir"), QStringLiteral("print")},
+             QStringLiteral("Imprime na impressora padrão do computador.")},
             {QStringLiteral("impressora"),
-             QStringLiteral("Com --print: a fila do CUPS, como lpstat -p a mostra."),
+             QStringLiteral("Com --imprimir: outra impressora, pelo nome que a lista de "
+                            "impressoras do computador lhe dá."),
              QStringLiteral("NOME")},
-            {QStringLiteral("copias"), QStringLiteral("Com --print: número de cópias, como lp -n."),
+            {QStringLiteral("copias"), QStringLiteral("Com --imprimir: quantas cópias."),
              QStringLiteral("N"), QStringLiteral("1")},
         },
     };

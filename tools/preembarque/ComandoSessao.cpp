@@ -39,13 +39,15 @@ int mostrarSessao(const QString& arquivoLogin) {
 
 DescricaoComando descricaoSessao() {
     return {
-        QStringLiteral("session"),
+        QStringLiteral("sessao"),
         {},
         QStringLiteral("--login ARQUIVO"),
+        QStringLiteral("Confere um texto de login: entra no banco como o módulo entra."),
         QStringLiteral("Abre a sessão do texto de login (papel, idioma, empresa padrão) e mostra "
                        "o usuário, a empresa atual e o relógio do servidor."),
         {{QStringLiteral("login"), QStringLiteral("Texto de login (linhas NOME=VALOR)."),
           QStringLiteral("ARQUIVO")}},
+        {{QStringLiteral("session"), {}}},
     };
 }
 

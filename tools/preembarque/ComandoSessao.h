@@ -1,6 +1,6 @@
 #pragma once
-// "preembarque session": opens the session of a login text and prints its user, company and
-// the server clock.
+// "preembarque sessao" (also "session"): opens the session of a login text and prints its user,
+// company and the server clock.
 
 #include "tools/preembarque/ComandoComum.h"
 
@@ -10,7 +10,8 @@ namespace pe::ferramenta {
 
 DescricaoComando descricaoSessao();
 
-// `argumentos` starts with the program name followed by "session". Returns the exit status.
+// `argumentos` starts with the program name followed by "sessao" or "session". Returns the exit
+// status.
 int comandoSessao(const QStringList& argumentos);
 
 } // namespace pe::ferramenta

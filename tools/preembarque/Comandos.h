@@ -15,10 +15,14 @@ struct Comando {
 
 const std::vector<Comando>& comandos();
 
-// The program's own option besides --help, before any subcommand: --version.
+// The command that `nome` calls, by its name or an old spelling's; nullptr for none.
+const Comando* comandoChamado(const QString& nome);
+
+// The program's own option besides --ajuda, before any subcommand: --versao (--version).
 QList<QCommandLineOption> opcoesPrograma();
 
-// "Uso: preembarque COMANDO [opções]" followed by every subcommand's usage line.
+// "Uso: preembarque COMANDO [opções]", every subcommand's usage line with what it is for, and
+// the old spellings still accepted.
 QString usoPrograma();
 
 } // namespace pe::ferramenta

@@ -44,6 +44,15 @@ void Progresso::mostrar(const QString& texto) {
     std::fflush(stderr);
 }
 
+void Progresso::concluir(const QString& texto) {
+    if (!ativo_)
+        return;
+    ultima_.clear();
+    std::fputs(inicioLinha, stderr);
+    std::fputs(qUtf8Printable(QStringLiteral("%1: %2\n").arg(comando_, texto)), stderr);
+    std::fflush(stderr);
+}
+
 erp::AvisoProgresso Progresso::aviso() {
     return [this](const QString& fase, int feito, int total) { avisar(fase, feito, total); };
 }

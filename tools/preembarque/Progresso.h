@@ -22,6 +22,8 @@ public:
     void avisar(const QString& fase, int feito, int total);
     // A line of its own words ("sheet 3 of 84: ...").
     void mostrar(const QString& texto);
+    // The last line, kept on the terminal: what the work came to.
+    void concluir(const QString& texto);
     // The same as a callback for the demo data generator.
     erp::AvisoProgresso aviso();
 

@@ -84,18 +84,18 @@ int main(int argc, char* argv[]) {
     }
     const QStringList argumentos = QCoreApplication::arguments();
     const QString comando = argumentos.value(1);
-    if (comando == QLatin1String("--help") || comando == QLatin1String("-h") ||
+    if (comando == QLatin1String("--ajuda") || comando == QLatin1String("ajuda") ||
+        comando == QLatin1String("--help") || comando == QLatin1String("-h") ||
         comando == QLatin1String("help")) {
         std::fputs(qUtf8Printable(pe::ferramenta::usoPrograma()), stdout);
         return fecharSaidaPadrao(0);
     }
-    if (comando == QLatin1String("--version")) {
+    if (comando == QLatin1String("--versao") || comando == QLatin1String("--version")) {
         std::fputs("preembarque " PE_VERSAO "\n", stdout);
         return fecharSaidaPadrao(0);
     }
-    for (const pe::ferramenta::Comando& c : pe::ferramenta::comandos())
-        if (comando == c.descricao().nome)
-            return fecharSaidaPadrao(c.executar(argumentos));
+    if (const pe::ferramenta::Comando* c = pe::ferramenta::comandoChamado(comando))
+        return fecharSaidaPadrao(c->executar(argumentos));
     // A wrong call: what is wrong, then the usage, and the status 2.
     const QString erro = comando.isEmpty()
                              ? QStringLiteral("falta o comando")

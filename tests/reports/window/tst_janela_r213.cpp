@@ -401,6 +401,9 @@ private Q_SLOTS:
             QTest::addRow("%s, só dígitos", selecao) << selecao << "04122026" << quatro;
             QTest::addRow("%s, dia de um dígito", selecao) << selecao << "4/12/2026" << quatro;
             QTest::addRow("%s, ano de dois dígitos", selecao) << selecao << "4/12/26" << quatro;
+            // A mask took the '-' after a one-digit day for the day's second digit.
+            QTest::addRow("%s, hífens", selecao) << selecao << "7-12-2026" << QDate(2026, 12, 7);
+            QTest::addRow("%s, pontos", selecao) << selecao << "4.12.26" << quatro;
         }
         QTest::newRow("só dígitos, ano de dois") << "tab"
                                                  << "041226" << quatro;

@@ -56,7 +56,7 @@ QString sinopse() {
                  roff((QStringList{d.nome} + d.palavras).join(' ')) + QLatin1Char('\n') +
                  roff(d.sinopse) + QStringLiteral("\n.br\n");
     }
-    return texto + QStringLiteral(".B preembarque \\-\\-version\n");
+    return texto + QStringLiteral(".B preembarque \\-\\-versao\n");
 }
 
 QString secaoComandos() {
@@ -64,7 +64,13 @@ QString secaoComandos() {
     for (const pe::ferramenta::Comando& comando : pe::ferramenta::comandos()) {
         const DescricaoComando d = comando.descricao();
         texto += QStringLiteral(".SS ") + roff((QStringList{d.nome} + d.palavras).join(' ')) +
-                 QLatin1Char('\n') + roff(d.descricao) + QLatin1Char('\n') + opcoes(d.opcoes);
+                 QLatin1Char('\n') + roff(d.resumo) + QStringLiteral("\n.PP\n") +
+                 roff(d.descricao) + QLatin1Char('\n');
+        for (const pe::ferramenta::GrafiaComando& grafia : d.apelidos)
+            texto += QStringLiteral(".PP\nNome antigo, ainda aceito: \\fB") +
+                     roff((QStringList{grafia.nome} + grafia.palavras).join(' ')) +
+                     QStringLiteral("\\fR.\n");
+        texto += opcoes(d.opcoes);
     }
     return texto;
 }
