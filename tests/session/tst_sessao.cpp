@@ -24,6 +24,7 @@
 #include <libpq-fe.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -87,7 +88,7 @@ private Q_SLOTS:
     void senhaPapelErrada();
     void loginRecusado_data() { pe::teste::adicionarDialetos(); }
     void loginRecusado();
-    void stagingPrivadoDaSessao_data() { pe::teste::adicionarDialetos(); }
+    void stagingPrivadoDaSessao_data();
     void stagingPrivadoDaSessao();
     void conexaoWorkerNormal_data() { pe::teste::adicionarDialetos(); }
     void conexaoWorkerNormal();
@@ -119,6 +120,7 @@ private Q_SLOTS:
     void caminhoDeBuscaSemPublic_data();
     void caminhoDeBuscaSemPublic();
     void chaveNumericaUsaIndiceSobPolitica();
+    void nadaGravavelSemBilhete();
 };
 
 void TstSessao::empresaPadrao_data() {
@@ -303,6 +305,12 @@ void TstSessao::loginRecusado() {
             QVERIFY2(e.mensagem().contains("não encontrado"), qPrintable(e.mensagem()));
     }
     QVERIFY(!c.aberta());
+}
+
+// SQLite's session-private staging table; PostgreSQL has none (nadaGravavelSemBilhete).
+void TstSessao::stagingPrivadoDaSessao_data() {
+    pe::teste::adicionarColunaDialeto();
+    QTest::newRow("sqlite") << Dialeto::Sqlite;
 }
 
 void TstSessao::stagingPrivadoDaSessao() {
@@ -830,6 +838,49 @@ void TstSessao::chaveNumericaUsaIndiceSobPolitica() {
                  texto.contains("Bitmap Index Scan on lote_entrada_item_pedido_lote"),
              qPrintable(texto));
     QCOMPARE(umValor(s.conexao(), "SELECT current_user FROM dual").toString(), "norva_user");
+}
+
+// A member of the role without the ticket writes nowhere: it may set the role by hand, and then
+// every relation of the module's schemas that the role may change is a table behind the
+// ticket's policy (TRUNCATE, which no policy stops, is granted on none), so no row it leaves
+// outlives its session, and the staging table of old takes none either.
+void TstSessao::nadaGravavelSemBilhete() {
+    PE_EXIGIR_DIALETO(Dialeto::Postgres);
+    const pe::teste::BancoTeste banco(Dialeto::Postgres);
+    const QString login = banco.usuario().toUpper();
+    QSqlQuery q(banco.admin());
+    QVERIFY2(
+        q.exec(QStringLiteral(
+                   "SELECT coalesce(string_agg(format('%I.%I', n.nspname, c.relname), ', '), '') "
+                   "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                   "CROSS JOIN (VALUES ('norva_user'), ('%1')) r(papel) "
+                   "WHERE n.nspname LIKE 'norva%' AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
+                   "AND (has_table_privilege(r.papel, c.oid, 'TRUNCATE') "
+                   "     OR has_table_privilege(r.papel, c.oid, 'INSERT, UPDATE, DELETE') "
+                   "        AND NOT (c.relkind IN ('r', 'p') AND c.relrowsecurity "
+                   "                 AND EXISTS (SELECT 1 FROM pg_policy p "
+                   "                             WHERE p.polrelid = c.oid)))")
+                   .arg(login)) &&
+            q.next(),
+        qPrintable(q.lastError().text()));
+    QCOMPARE(q.value(0).toString(), QString());
+
+    const QUrl url(banco.servidor());
+    const QByteArray conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
+                                    .arg(url.host())
+                                    .arg(url.port())
+                                    .arg(url.path().mid(1), login, banco.senha())
+                                    .toUtf8();
+    const std::unique_ptr<PGconn, decltype(&PQfinish)> membro(PQconnectdb(conninfo.constData()),
+                                                              PQfinish);
+    QCOMPARE(PQstatus(membro.get()), CONNECTION_OK);
+    for (const char* sql :
+         {"SET ROLE norva_user", "INSERT INTO norva.clausula_in (chave, numero) VALUES (1, 1)",
+          "INSERT INTO norva_fis.empresa (codigo_empresa) VALUES (99)"}) {
+        const std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(membro.get(), sql), PQclear);
+        const bool aceito = PQresultStatus(r.get()) == PGRES_COMMAND_OK;
+        QVERIFY2(aceito == (std::strcmp(sql, "SET ROLE norva_user") == 0), sql);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstSessao)
