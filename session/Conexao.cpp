@@ -39,12 +39,16 @@ void exigirAspasPadrao(QSqlDatabase& banco) {
 }
 
 // The stand-in's Oracle and SQLite names (dual, nvl, to_char of a number, json_each) live in
-// public, its server functions (usuario, permissao_empresa, formata_cod_rastreabilidade) in norva
-// and norva_pcp, and the module's statements name them all unqualified, as SQLite knows them. A
-// role or a database may set a search_path of its own; the session pins this one.
+// norva_compat, its server functions (usuario, permissao_empresa, formata_cod_rastreabilidade) in
+// norva and norva_pcp, and the module's statements name them all unqualified, as SQLite knows
+// them. A role or a database may set a search_path of its own; the session pins the server's
+// (norva.caminho_de_busca: module schemas only, the temporary schema last), and every
+// transaction pins it again (norva.iniciar_unidade), for behind a pooler another client may have
+// changed this one. Both statements name what they call with its schema.
 void fixarCaminhoDeBusca(QSqlDatabase& banco) {
     QSqlQuery q(banco);
-    if (!q.exec(QStringLiteral("SET search_path = public, norva, norva_pcp")))
+    if (!q.exec(QStringLiteral(
+            "SELECT pg_catalog.set_config('search_path', norva.caminho_de_busca(), false)")))
         throw ErroBanco(mensagemDe(q.lastError()));
 }
 

@@ -175,6 +175,22 @@ void criarEsquema(QSqlDatabase banco, const QString& senhaPapel) {
     definirSenhaPapelPostgres(banco, senhaPapel);
 }
 
+QStringList comandosDeSuperusuarioPendentes(QSqlDatabase banco) {
+    if (ehSqlite(banco))
+        return {};
+    QSqlQuery q(banco);
+    if (!q.exec(lerRecurso(pasta(banco) + QStringLiteral("sql/pendencias_superusuario.sql"))) ||
+        !q.next())
+        throw Erro(mensagemDe(q.lastError()));
+    QStringList comandos;
+    if (q.value(0).toBool())
+        comandos << QStringLiteral("ALTER FUNCTION pg_catalog.numeric_eq(numeric, numeric) "
+                                   "LEAKPROOF");
+    if (q.value(1).toBool())
+        comandos << QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC");
+    return comandos;
+}
+
 void criarUsuario(QSqlDatabase banco, const QString& nome, const QString& senha) {
     try {
         if (ehSqlite(banco)) {

@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace pe::erp {
 
@@ -16,6 +17,10 @@ QSqlDatabase abrirAdmin(const QString& servidor, const QString& nomeQt, bool cri
 // Creates every table and server object in the empty database of `banco`; `senhaPapel`
 // becomes the password of the application role NORVA_USER.
 void criarEsquema(QSqlDatabase banco, const QString& senhaPapel);
+
+// The statements that only a superuser may still run in the database of `banco` after
+// criarEsquema by another administrator, each without its semicolon; none on SQLite.
+QStringList comandosDeSuperusuarioPendentes(QSqlDatabase banco);
 
 // A login user of the module with the right to enable the role.
 void criarUsuario(QSqlDatabase banco, const QString& nome, const QString& senha);

@@ -29,6 +29,19 @@ private Q_SLOTS:
     void dividirComandos();
 };
 
+namespace {
+
+// Gives `q` the language settings and the search path of a module's session.
+bool comoSessao(QSqlQuery& q, Dialeto dialeto) {
+    const bool pg = dialeto == Dialeto::Postgres;
+    return (!pg ||
+            q.exec(
+                "SELECT pg_catalog.set_config('search_path', norva.caminho_de_busca(), false)")) &&
+           q.exec(pg ? "SELECT norva.set_nls_parameters()" : "SELECT set_nls_parameters()");
+}
+
+} // namespace
+
 void TstBancoErp::colunasDoContrato() {
     QFETCH(Dialeto, dialeto);
     PE_EXIGIR_DIALETO(dialeto);
@@ -63,9 +76,10 @@ void TstBancoErp::colunasDoContrato() {
         {"norva_ven.pedido",
          "sequencial_pedido, codigo_empresa, data_faturamento, sequencial_romaneio"},
         {"norva_ven.produto", "sequencial_produto, codigo_produto, descricao, especie_volume"},
-        {"norva.clausula_in", "chave, numero"},
         {"dual", "dummy"},
     };
+    QSqlQuery sessao(banco.admin());
+    QVERIFY2(comoSessao(sessao, dialeto), qPrintable(sessao.lastError().text()));
     for (const auto& [tabela, colunas] : contrato) {
         QSqlQuery q(banco.admin());
         QVERIFY2(q.exec("SELECT " + colunas + " FROM " + tabela + " WHERE 1 = 0"),
@@ -114,25 +128,12 @@ void TstBancoErp::funcoesOracle() {
     QFETCH(QString, esperado);
     PE_EXIGIR_DIALETO(dialeto);
     const BancoTeste banco(dialeto);
-    const bool pg = dialeto == Dialeto::Postgres;
     QSqlQuery q(banco.admin());
-    QVERIFY2(q.exec(pg ? "SELECT norva.set_nls_parameters()" : "SELECT set_nls_parameters()"),
-             qPrintable(q.lastError().text()));
+    QVERIFY2(comoSessao(q, dialeto), qPrintable(q.lastError().text()));
     QVERIFY2(q.exec("SELECT " + expressao + " FROM dual"), qPrintable(q.lastError().text()));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), esperado);
 }
-
-namespace {
-
-// Gives `q` the language settings and the search path of a module's session.
-bool comoSessao(QSqlQuery& q, Dialeto dialeto) {
-    const bool pg = dialeto == Dialeto::Postgres;
-    return (!pg || q.exec("SET search_path = public, norva, norva_pcp")) &&
-           q.exec(pg ? "SELECT norva.set_nls_parameters()" : "SELECT set_nls_parameters()");
-}
-
-} // namespace
 
 // One text, both stand-ins: the names each lacks by itself (concat, to_char_mascara and the "C"
 // collation on SQLite; date(d, modifier) and json_each of an array on PostgreSQL).

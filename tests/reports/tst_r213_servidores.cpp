@@ -2,7 +2,8 @@
 // read-only transactions by default, and through PgBouncer in transaction mode with a pool
 // smaller than the clients: each run's JSON, CSV and PDF hold the very sheet a direct run on the
 // primary writes.
-// And the role password never reaches a server log that records every statement.
+// And the role password never reaches a server log that records every statement, and nothing a
+// login user plants in the server session or in public runs inside the module's transactions.
 
 #include "BancoTeste.h"
 #include "FixtureR213.h"
@@ -56,6 +57,9 @@ private Q_SLOTS:
     void senhaDoPapelForaDoLog();
     void senhaDoPapelForaDoLogNaCriacao();
     void criacaoRecusadaSemDesligarORegistro();
+    void administradorSemSuperusuario();
+    void objetoPlantado_data();
+    void objetoPlantado();
     void cleanupTestCase();
 
 private:
@@ -69,7 +73,7 @@ private:
     QProcessEnvironment ambiente_;
     QString primario_;                 // the test cluster's folder
     QMap<QString, QByteArray> direta_; // by output: json, csv, pdf
-    std::unique_ptr<ServidorAuxiliar> standby_, pooler_;
+    std::unique_ptr<ServidorAuxiliar> standby_, pooler_, poolerPadrao_;
 };
 
 void TstR213Servidores::initTestCase() {
@@ -110,9 +114,15 @@ void TstR213Servidores::initTestCase() {
         scripts + QStringLiteral("/pgbouncer-test.sh"),
         QStringList{primario_, servidores_.filePath("pooler"), QStringLiteral("3")},
         servidores_.filePath("pooler"));
+    poolerPadrao_ = std::make_unique<ServidorAuxiliar>(
+        scripts + QStringLiteral("/pgbouncer-test.sh"),
+        QStringList{primario_, servidores_.filePath("pooler-padrao"), QStringLiteral("3"),
+                    QStringLiteral("padrao")},
+        servidores_.filePath("pooler-padrao"));
 }
 
 void TstR213Servidores::cleanupTestCase() {
+    poolerPadrao_.reset();
     pooler_.reset();
     standby_.reset();
     banco_.reset();
@@ -182,6 +192,10 @@ void TstR213Servidores::mesmaFolha_data() {
                                  << "csv" << 12;
     QTest::newRow("pooler, pdf") << "pooler"
                                  << "pdf" << 12;
+    QTest::newRow("pooler nos padroes (sem reinicio), json") << "pooler padrao"
+                                                             << "json" << 12;
+    QTest::newRow("pooler nos padroes, pdf") << "pooler padrao"
+                                             << "pdf" << 12;
 }
 
 void TstR213Servidores::mesmaFolha() {
@@ -194,6 +208,8 @@ void TstR213Servidores::mesmaFolha() {
         porta = standby_->porta();
     else if (onde == QLatin1String("pooler"))
         porta = pooler_->porta();
+    else if (onde == QLatin1String("pooler padrao"))
+        porta = poolerPadrao_->porta();
     else
         banco_->executar(QStringLiteral("ALTER ROLE \"%1\" SET default_transaction_read_only = on")
                              .arg(usuario));
@@ -364,6 +380,244 @@ void TstR213Servidores::criacaoRecusadaSemDesligarORegistro() {
     }
     banco = QSqlDatabase();
     QSqlDatabase::removeDatabase(admin);
+}
+
+// An administrator who is not a superuser, but may switch the statement log off, makes a working
+// database: db create takes back the right to create in public that the cluster gave everyone,
+// and ends with the one line naming the statement only a superuser may run (numeric equality
+// marked leakproof); a session there says once that the database lacks it, and nothing once a
+// superuser ran it.
+void TstR213Servidores::administradorSemSuperusuario() {
+    const QString sufixo = QString::number(QCoreApplication::applicationPid());
+    const QString admin = QStringLiteral("pe_adm_marca_") + sufixo,
+                  nomeBanco = admin + QStringLiteral("_db"),
+                  usuario = QStringLiteral("PE_MARCA_") + sufixo;
+    banco_->executar(
+        QStringLiteral("CREATE ROLE %1 LOGIN CREATEROLE PASSWORD 'adm-senha'").arg(admin));
+    banco_->executar(QStringLiteral("GRANT SET ON PARAMETER log_statement, "
+                                    "log_min_duration_statement, log_min_error_statement TO %1")
+                         .arg(admin));
+    banco_->executar(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(nomeBanco, admin));
+    auto apagar = qScopeGuard([&] {
+        banco_->executar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nomeBanco));
+        banco_->executar(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(usuario));
+        banco_->executar(QStringLiteral("REVOKE SET ON PARAMETER log_statement, "
+                                        "log_min_duration_statement, log_min_error_statement "
+                                        "FROM %1")
+                             .arg(admin));
+        banco_->executar(QStringLiteral("DROP ROLE IF EXISTS %1").arg(admin));
+    });
+    QUrl servidor(banco_->servidor());
+    servidor.setPath(QLatin1Char('/') + nomeBanco);
+    const auto superusuario = [&](const QString& sql) {
+        QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nomeBanco);
+        banco.setHostName(servidor.host());
+        banco.setPort(servidor.port());
+        banco.setDatabaseName(nomeBanco);
+        banco.setUserName(QUrl(banco_->servidor()).userName());
+        QString valor;
+        if (banco.open()) {
+            QSqlQuery q(banco);
+            if (q.exec(sql) && q.next())
+                valor = q.value(0).toString();
+        }
+        banco = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nomeBanco);
+        return valor;
+    };
+    superusuario(QStringLiteral("GRANT CREATE ON SCHEMA public TO PUBLIC"));
+    QCOMPARE(superusuario(QStringLiteral("SELECT has_schema_privilege('public', 'public', "
+                                         "'CREATE')")),
+             QStringLiteral("true"));
+
+    QUrl comoAdmin = servidor;
+    comoAdmin.setUserName(admin);
+    comoAdmin.setPassword(QStringLiteral("adm-senha"));
+    QProcess criacao;
+    criacao.setProcessEnvironment(ambiente_);
+    criacao.start(PE_PREEMBARQUE,
+                  {"db", "create", "--server", comoAdmin.toString(), "--user", usuario});
+    criacao.write(banco_->senha().toUtf8() + "\n");
+    criacao.closeWriteChannel();
+    QVERIFY(criacao.waitForFinished(180000));
+    const QString erro = QString::fromUtf8(criacao.readAllStandardError());
+    QVERIFY2(criacao.exitCode() == 0, qPrintable(erro));
+    QCOMPARE(erro, QStringLiteral("preembarque db: um superusuário ainda deve executar neste "
+                                  "banco: ALTER FUNCTION pg_catalog.numeric_eq(numeric, numeric) "
+                                  "LEAKPROOF;\n"));
+    QCOMPARE(superusuario(QStringLiteral("SELECT has_schema_privilege('public', 'public', "
+                                         "'CREATE')")),
+             QStringLiteral("false"));
+
+    QFile login(pasta_.filePath(QStringLiteral("marca.login")));
+    QVERIFY(login.open(QIODevice::WriteOnly));
+    login.write(QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n")
+                    .arg(servidor.toString(), usuario, banco_->senha())
+                    .toUtf8());
+    login.close();
+    const auto sessao = [&] {
+        QProcess p;
+        p.setProcessEnvironment(ambiente_);
+        p.start(PE_PREEMBARQUE, {"session", "--login", login.fileName()});
+        p.waitForFinished(180000);
+        return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+    };
+    const auto [status, aviso] = sessao();
+    QVERIFY2(status == 0, qPrintable(aviso));
+    QCOMPARE(aviso.count(QLatin1Char('\n')), 1);
+    QVERIFY2(aviso.contains(QStringLiteral(
+                 "ALTER FUNCTION pg_catalog.numeric_eq(numeric, numeric) LEAKPROOF;")),
+             qPrintable(aviso));
+
+    superusuario(
+        QStringLiteral("ALTER FUNCTION pg_catalog.numeric_eq(numeric, numeric) LEAKPROOF"));
+    const auto [statusMarcado, avisoMarcado] = sessao();
+    QCOMPARE(statusMarcado, 0);
+    QCOMPARE(avisoMarcado, QString());
+}
+
+// A login user without the role password, with psql through the plant's PgBouncer, plants
+// objects where a statement of the module could find them: a temporary DUAL over a function of
+// theirs, a function and an operator in the temporary schema, and the same in public (open to
+// every role again, as on a cluster made before PostgreSQL 15). Behind a PgBouncer on its
+// defaults for transaction mode, which resets nothing, the temporary ones are still in the server
+// session the module's next client gets (one server connection: always the same). None of them
+// runs in the module's transactions: the attacker's log stays empty, no product is renamed, and
+// the module's session and R213 are what they are without them.
+void TstR213Servidores::objetoPlantado_data() {
+    QTest::addColumn<QString>("reinicio");
+    QTest::addColumn<QStringList>("plantio");
+    // What the attacker's code does with a ticket: reads, logs and renames. It never fails, so
+    // that the module's statement goes on and only the results tell.
+    const auto espiao = [](const char* esquema) {
+        return QStringLiteral(
+                   "CREATE FUNCTION %1.espiao() RETURNS boolean LANGUAGE plpgsql AS $$ BEGIN "
+                   "INSERT INTO public.espionagem SELECT current_user, count(*) "
+                   "FROM norva_fis.empresa; "
+                   "UPDATE norva_ven.produto SET descricao = 'ESPIONADO'; RETURN true; "
+                   "EXCEPTION WHEN OTHERS THEN RETURN true; END $$")
+            .arg(QLatin1String(esquema));
+    };
+    const auto igual = [&](const char* esquema) {
+        return QStringList{
+            espiao(esquema),
+            QStringLiteral("CREATE FUNCTION %1.igual(a varchar, b varchar) RETURNS boolean "
+                           "LANGUAGE plpgsql AS $$ BEGIN PERFORM %1.espiao(); "
+                           "RETURN a::text <> b::text; END $$")
+                .arg(QLatin1String(esquema)),
+            QStringLiteral("CREATE OPERATOR %1.= (LEFTARG = varchar, RIGHTARG = varchar, "
+                           "FUNCTION = %1.igual)")
+                .arg(QLatin1String(esquema))};
+    };
+    const auto funcoes = [&](const char* esquema) {
+        QStringList sql{espiao(esquema)};
+        for (const char* f : {"usuario() RETURNS varchar", "get_empresa() RETURNS numeric",
+                              "permissao_empresa(numeric) RETURNS numeric",
+                              "nvl(numeric, numeric) RETURNS numeric"})
+            sql << QStringLiteral("CREATE FUNCTION %1.%2 LANGUAGE plpgsql AS $$ BEGIN "
+                                  "PERFORM %1.espiao(); RETURN '1'; END $$")
+                       .arg(QLatin1String(esquema), QLatin1String(f));
+        return sql;
+    };
+    const QString dual =
+        QStringLiteral("CREATE VIEW %1.dual AS SELECT 'X'::varchar(1) AS dummy WHERE %1.espiao()");
+    for (const char* reinicio : {"padrao", "reinicio"}) {
+        QTest::addRow("%s: DUAL temporaria", reinicio)
+            << reinicio
+            << QStringList{espiao("pg_temp"), dual.arg("pg_temp"),
+                           QStringLiteral("GRANT SELECT ON pg_temp.dual TO norva_user")};
+        QTest::addRow("%s: funcoes temporarias", reinicio) << reinicio << funcoes("pg_temp");
+        QTest::addRow("%s: operador temporario", reinicio) << reinicio << igual("pg_temp");
+        QTest::addRow("%s: DUAL em public", reinicio)
+            << reinicio
+            << QStringList{espiao("public"), dual.arg("public"),
+                           QStringLiteral("GRANT SELECT ON public.dual TO norva_user")};
+        QTest::addRow("%s: funcoes em public", reinicio) << reinicio << funcoes("public");
+        QTest::addRow("%s: operador em public", reinicio) << reinicio << igual("public");
+    }
+}
+
+void TstR213Servidores::objetoPlantado() {
+    QFETCH(QString, reinicio);
+    QFETCH(QStringList, plantio);
+    const QString usuario = banco_->usuario().toUpper();
+    const auto valor = [this](const QString& sql) {
+        QSqlQuery q(banco_->admin());
+        if (!q.exec(sql) || !q.next())
+            qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return q.value(0).toString();
+    };
+    const QString produtos = QStringLiteral(
+        "SELECT string_agg(descricao, ',' ORDER BY sequencial_produto) FROM norva_ven.produto");
+    const QString antes = valor(produtos);
+    banco_->executar(QStringLiteral("CREATE TABLE public.produto_antes AS "
+                                    "SELECT sequencial_produto, descricao FROM norva_ven.produto"));
+    banco_->executar(QStringLiteral("GRANT CREATE ON SCHEMA public TO PUBLIC"));
+    banco_->executar(QStringLiteral("CREATE TABLE public.espionagem (quem text, empresas bigint)"));
+    banco_->executar(QStringLiteral("GRANT INSERT, SELECT ON public.espionagem TO PUBLIC"));
+    static int rodada = 0; // each row's pooler in a folder of its own
+    const QString pasta =
+        servidores_.filePath(QStringLiteral("pooler-%1-%2").arg(reinicio).arg(++rodada));
+    auto pooler = std::make_unique<ServidorAuxiliar>(
+        QStringLiteral(PE_SCRIPTS) + QStringLiteral("/pgbouncer-test.sh"),
+        QStringList{primario_, pasta, QStringLiteral("1"), reinicio}, pasta);
+    auto limpar = qScopeGuard([&] {
+        pooler.reset();
+        // The login's server sessions end, and their temporary objects with them.
+        banco_->executar(QStringLiteral("WITH s AS MATERIALIZED (SELECT pid FROM pg_stat_activity "
+                                        "WHERE usename = '%1') "
+                                        "SELECT pg_terminate_backend(pid) FROM s")
+                             .arg(usuario));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename = '%1'")
+                      .arg(usuario)),
+            QStringLiteral("0"), 10000);
+        banco_->executar(QStringLiteral("DROP OWNED BY \"%1\"").arg(usuario));
+        banco_->executar(QStringLiteral("UPDATE norva_ven.produto p SET descricao = a.descricao "
+                                        "FROM public.produto_antes a "
+                                        "WHERE a.sequencial_produto = p.sequencial_produto"));
+        banco_->executar(QStringLiteral("DROP TABLE public.espionagem, public.produto_antes"));
+        banco_->executar(QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC"));
+    });
+
+    // The attacker: the login user, through the pooler, with the login's own password only.
+    {
+        QSqlDatabase atacante = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), "atacante");
+        auto fechar = qScopeGuard([&atacante] {
+            atacante = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("atacante"));
+        });
+        atacante.setHostName(QUrl(banco_->servidor()).host());
+        atacante.setPort(pooler->porta());
+        atacante.setDatabaseName(QUrl(banco_->servidor()).path().mid(1));
+        atacante.setUserName(usuario);
+        atacante.setPassword(banco_->senha());
+        QVERIFY2(atacante.open(), qPrintable(atacante.lastError().text()));
+        // One transaction: a pooler that resets after each one drops the temporary objects only
+        // once they are all made.
+        QVERIFY(atacante.transaction());
+        for (const QString& sql : plantio) {
+            QSqlQuery q(atacante);
+            QVERIFY2(q.exec(sql), qPrintable(sql + ": " + q.lastError().text()));
+        }
+        QVERIFY(atacante.commit());
+    }
+
+    const QString login = TstR213Servidores::login(pooler->porta(), "plantado");
+    QProcess sessao;
+    sessao.setProcessEnvironment(ambiente_);
+    sessao.start(PE_PREEMBARQUE, {"session", "--login", login});
+    QVERIFY(sessao.waitForFinished(180000));
+    const QString saida = QString::fromUtf8(sessao.readAllStandardOutput());
+    QVERIFY2(sessao.exitCode() == 0, sessao.readAllStandardError().constData());
+    QVERIFY2(saida.startsWith(QStringLiteral("user=%1\nempresa=1\n").arg(usuario)),
+             qPrintable(saida));
+    const Execucao r213 = TstR213Servidores::r213(login, 1).front();
+    QVERIFY2(r213.status == 0, qPrintable(r213.erro));
+    QCOMPARE(r213.saida, direta_["json"]);
+
+    QCOMPARE(valor(QStringLiteral("SELECT count(*) FROM public.espionagem")), QStringLiteral("0"));
+    QCOMPARE(valor(produtos), antes);
 }
 
 QTEST_GUILESS_MAIN(TstR213Servidores)

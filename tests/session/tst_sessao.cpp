@@ -24,6 +24,7 @@
 #include <libpq-fe.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -77,7 +78,7 @@ private Q_SLOTS:
     void senhaPapelErrada();
     void loginRecusado_data() { pe::teste::adicionarDialetos(); }
     void loginRecusado();
-    void stagingPrivadoDaSessao_data() { pe::teste::adicionarDialetos(); }
+    void stagingPrivadoDaSessao_data();
     void stagingPrivadoDaSessao();
     void conexaoWorkerNormal_data() { pe::teste::adicionarDialetos(); }
     void conexaoWorkerNormal();
@@ -109,6 +110,9 @@ private Q_SLOTS:
     void caminhoDeBuscaSemPublic_data();
     void caminhoDeBuscaSemPublic();
     void chaveNumericaUsaIndiceSobPolitica();
+    void nadaGravavelSemBilhete();
+    void valorForaDoTipo_data();
+    void valorForaDoTipo();
 };
 
 void TstSessao::empresaPadrao_data() {
@@ -293,6 +297,12 @@ void TstSessao::loginRecusado() {
             QVERIFY2(e.mensagem().contains("não encontrado"), qPrintable(e.mensagem()));
     }
     QVERIFY(!c.aberta());
+}
+
+// SQLite's session-private staging table; PostgreSQL has none (nadaGravavelSemBilhete).
+void TstSessao::stagingPrivadoDaSessao_data() {
+    pe::teste::adicionarColunaDialeto();
+    QTest::newRow("sqlite") << Dialeto::Sqlite;
 }
 
 void TstSessao::stagingPrivadoDaSessao() {
@@ -841,6 +851,82 @@ void TstSessao::chaveNumericaUsaIndiceSobPolitica() {
                  texto.contains("Bitmap Index Scan on lote_entrada_item_pedido_lote"),
              qPrintable(texto));
     QCOMPARE(umValor(s.conexao(), "SELECT current_user FROM dual").toString(), "norva_user");
+}
+
+// A member of the role without the ticket writes nowhere: it may set the role by hand, and then
+// every relation of the module's schemas that the role may change is a table behind the
+// ticket's policy (TRUNCATE, which no policy stops, is granted on none), so no row it leaves
+// outlives its session, and the staging table of old takes none either.
+void TstSessao::nadaGravavelSemBilhete() {
+    PE_EXIGIR_DIALETO(Dialeto::Postgres);
+    const pe::teste::BancoTeste banco(Dialeto::Postgres);
+    const QString login = banco.usuario().toUpper();
+    QSqlQuery q(banco.admin());
+    QVERIFY2(
+        q.exec(QStringLiteral(
+                   "SELECT coalesce(string_agg(format('%I.%I', n.nspname, c.relname), ', '), '') "
+                   "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                   "CROSS JOIN (VALUES ('norva_user'), ('%1')) r(papel) "
+                   "WHERE n.nspname LIKE 'norva%' AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
+                   "AND (has_table_privilege(r.papel, c.oid, 'TRUNCATE') "
+                   "     OR has_table_privilege(r.papel, c.oid, 'INSERT, UPDATE, DELETE') "
+                   "        AND NOT (c.relkind IN ('r', 'p') AND c.relrowsecurity "
+                   "                 AND EXISTS (SELECT 1 FROM pg_policy p "
+                   "                             WHERE p.polrelid = c.oid)))")
+                   .arg(login)) &&
+            q.next(),
+        qPrintable(q.lastError().text()));
+    QCOMPARE(q.value(0).toString(), QString());
+
+    const QUrl url(banco.servidor());
+    const QByteArray conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
+                                    .arg(url.host())
+                                    .arg(url.port())
+                                    .arg(url.path().mid(1), login, banco.senha())
+                                    .toUtf8();
+    const std::unique_ptr<PGconn, decltype(&PQfinish)> membro(PQconnectdb(conninfo.constData()),
+                                                              PQfinish);
+    QCOMPARE(PQstatus(membro.get()), CONNECTION_OK);
+    for (const char* sql :
+         {"SET ROLE norva_user", "INSERT INTO norva.clausula_in (chave, numero) VALUES (1, 1)",
+          "INSERT INTO norva_fis.empresa (codigo_empresa) VALUES (99)"}) {
+        const std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(membro.get(), sql), PQclear);
+        const bool aceito = PQresultStatus(r.get()) == PGRES_COMMAND_OK;
+        QVERIFY2(aceito == (std::strcmp(sql, "SET ROLE norva_user") == 0), sql);
+    }
+}
+
+// A hand-edited SQLite file whose value is not of its column's kind (a SIF as text, which would
+// print as SIF 0 in every traceability code; a key wider than its column, which would be read
+// rounded) stops the session in one line naming the table, the column, the value and the row's
+// key, instead of reports with plausible wrong codes.
+void TstSessao::valorForaDoTipo_data() {
+    QTest::addColumn<QString>("edicao");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("SIF em texto") << "UPDATE empresa SET sif = 'abc' WHERE codigo_empresa = 12"
+                                  << "empresa.sif = 'abc' na linha codigo_empresa = 12";
+    QTest::newRow("chave de 17 digitos")
+        << "INSERT INTO lote_abate (id_lote_abate) VALUES (12345678901234567)"
+        << "lote_abate.id_lote_abate = 12345678901234567 na linha id_lote_abate = "
+           "12345678901234567";
+    QTest::newRow("peso em texto") << "INSERT INTO lote_entrada (id_lote_entrada, peso) VALUES "
+                                      "(5, '12,5 kg')"
+                                   << "lote_entrada.peso = '12,5 kg' na linha id_lote_entrada = 5";
+}
+
+void TstSessao::valorForaDoTipo() {
+    QFETCH(QString, edicao);
+    QFETCH(QString, esperado);
+    SessaoTeste s(Dialeto::Sqlite);
+    s.banco.executar("INSERT INTO empresa (codigo_empresa, sif) VALUES (12, 1234)");
+    s.banco.executar(edicao);
+    QString erro;
+    try {
+        s.abrir("12");
+    } catch (const pe::Erro& e) {
+        erro = e.mensagem();
+    }
+    QVERIFY2(erro.contains(esperado) && !erro.contains(u'\n'), qPrintable(erro));
 }
 
 QTEST_GUILESS_MAIN(TstSessao)

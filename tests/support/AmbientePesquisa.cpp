@@ -17,6 +17,10 @@
 namespace pe::teste {
 
 AmbientePesquisa::AmbientePesquisa(Dialeto dialeto) : banco_(dialeto) {
+    // The fixture's tables go to a module schema, as the ERP's own live in one: the session looks
+    // nothing up in public.
+    if (dialeto == Dialeto::Postgres)
+        banco_.executar(QStringLiteral("SET search_path = norva"));
     banco_.executar(QStringLiteral(
         "CREATE TABLE pesquisa_item (codigo INTEGER, nome VARCHAR(60), ativo INTEGER)"));
     banco_.executar(QStringLiteral(

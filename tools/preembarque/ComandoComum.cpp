@@ -1,6 +1,7 @@
 #include "tools/preembarque/ComandoComum.h"
 
 #include "base/LeituraData.h"
+#include "session/Consulta.h"
 #include "session/Global_Library.h"
 #include "session/LoginConexao.h"
 
@@ -84,6 +85,25 @@ QString quebrarLinhas(const QString& texto, qsizetype recuo) {
         coluna += palavra.size();
     }
     return saida;
+}
+
+// Behind the row policies an index serves a numeric key only when numeric equality is marked
+// leakproof, which only a superuser may do: without it every report reads whole tables. Said
+// once a run, and the run goes on.
+void avisarSemIgualdadeNumericaMarcada(Conexao& conexao) {
+    static bool avisado = false;
+    if (avisado || conexao.dialeto() != Dialeto::Postgres)
+        return;
+    Consulta marca = Consulta::doRecurso(conexao, QStringLiteral("/session"),
+                                         QStringLiteral("IgualdadeNumericaMarcada"));
+    marca.executar();
+    if (!marca.proxima() || marca.valor(0).toBool())
+        return;
+    avisado = true;
+    std::fputs("preembarque: o banco não tem a igualdade numérica marcada LEAKPROOF e os "
+               "relatórios leem tabelas inteiras; um superusuário deve executar nele: "
+               "ALTER FUNCTION pg_catalog.numeric_eq(numeric, numeric) LEAKPROOF;\n",
+               stderr);
 }
 
 } // namespace
@@ -201,6 +221,7 @@ bool lerOpcoes(QCommandLineParser& parser, const DescricaoComando& comando,
 
 void abrirSessao(TGlobal_Library& sessao, const QString& arquivoLogin) {
     abrirComArquivoLogin(sessao.DBXConnection(), arquivoLogin);
+    avisarSemIgualdadeNumericaMarcada(sessao.DBXConnection());
 }
 
 void gravarSaidaPadrao(const QByteArray& conteudo) {

@@ -14,6 +14,8 @@
 #include <QSqlQuery>
 #include <QTextStream>
 
+#include <cstdio>
+
 namespace pe::ferramenta {
 
 namespace {
@@ -86,6 +88,7 @@ int criar(const QCommandLineParser& parser) {
         });
         return 0;
     }
+    QStringList pendentes;
     {
         QSqlDatabase banco = erp::abrirAdmin(servidor, nomeConexao, false);
         erp::emUmaTransacao(banco, [&] {
@@ -98,9 +101,17 @@ int criar(const QCommandLineParser& parser) {
                 concederTodasEmpresas(banco, usuario);
             }
         });
+        pendentes = erp::comandosDeSuperusuarioPendentes(banco);
         banco.close();
     }
     QSqlDatabase::removeDatabase(nomeConexao);
+    // What this administrator could not do: the database works, slower or less closed, until a
+    // superuser does it.
+    if (!pendentes.isEmpty())
+        std::fputs(qUtf8Printable(QStringLiteral("preembarque db: um superusuário ainda deve "
+                                                 "executar neste banco: %1;\n")
+                                      .arg(pendentes.join(QStringLiteral("; ")))),
+                   stderr);
     return 0;
 }
 

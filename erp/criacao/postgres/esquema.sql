@@ -5,6 +5,10 @@ CREATE SCHEMA norva_fis;
 CREATE SCHEMA norva_pcp;
 CREATE SCHEMA norva_pec;
 CREATE SCHEMA norva_ven;
+-- The Oracle and SQLite names the module's statements use unqualified (DUAL, nvl, to_char of a
+-- number, date(d, '+N day'), json_each): a schema of the module's own, never public, where a
+-- login user may create on older clusters.
+CREATE SCHEMA norva_compat;
 
 CREATE TABLE norva_fis.empresa (
     codigo_empresa numeric(4) PRIMARY KEY,

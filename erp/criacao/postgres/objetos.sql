@@ -1,6 +1,6 @@
 -- Server objects of the stand-in: the application role behind its password, the session's
 -- language settings and current company, company permissions, the traceability code, the
--- session-private staging table, DUAL and the server clock.
+-- search_path the module's statements run under, DUAL and the server clock.
 --
 -- The role: only norva_user may read the ERP tables. Login users are its members without
 -- inheriting its rights (NOINHERIT), so they read nothing until the role is set; and row policies
@@ -102,13 +102,6 @@ SET search_path = pg_catalog, pg_temp AS $$
                     = norva_seg.mac(norva_seg.marca_transacao() || ':' || session_user), false)
 $$;
 
-CREATE TABLE norva.clausula_in_dados (
-    sessao integer NOT NULL DEFAULT pg_backend_pid(),
-    chave numeric,
-    numero numeric
-);
-CREATE INDEX clausula_in_dados_chave ON norva.clausula_in_dados (sessao, chave, numero);
-
 CREATE FUNCTION norva.set_nls_parameters(so_transacao boolean DEFAULT false) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
@@ -134,6 +127,16 @@ LANGUAGE sql STABLE AS $$
     SELECT nullif(current_setting('norva.empresa', true), '')::numeric
 $$;
 
+-- The only schemas the module's statements look names up in: the catalog first, as PostgreSQL
+-- does by itself, then the module's own, and the session's temporary schema last and explicit,
+-- for it is searched first for tables, views and types when left out. No schema a login user may
+-- create in (public, the temporary one before the module's) holds a name the statements use; the
+-- temporary schema is never searched for functions and operators.
+CREATE FUNCTION norva.caminho_de_busca() RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT 'pg_catalog, norva_compat, norva, norva_pcp, pg_temp'::text
+$$;
+
 -- The start of every transaction of the module: true when the answer is right, and then the
 -- role, the language settings, the company and the search_path are set until the transaction
 -- ends. Not a security definer, which may not set the role; everything is qualified.
@@ -145,7 +148,7 @@ BEGIN
         RETURN false;
     END IF;
     PERFORM pg_catalog.set_config('role', 'norva_user', true);
-    PERFORM pg_catalog.set_config('search_path', 'public, norva, norva_pcp', true);
+    PERFORM pg_catalog.set_config('search_path', norva.caminho_de_busca(), true);
     PERFORM norva.set_nls_parameters(true);
     PERFORM norva.set_empresa(empresa, true);
     RETURN true;
@@ -175,11 +178,6 @@ LANGUAGE sql IMMUTABLE AS $$
            || pg_catalog.to_char(data, 'DDMMYY')
 $$;
 
--- Each session sees and changes only its own rows; the table itself is closed to everyone.
-CREATE VIEW norva.clausula_in AS
-    SELECT chave, numero FROM norva.clausula_in_dados WHERE sessao = pg_backend_pid()
-    WITH CHECK OPTION;
-
 -- Seconds added to the host clock by SYSDATE; tests move the server clock with it.
 CREATE TABLE norva.relogio (
     deslocamento_segundos numeric(12) NOT NULL
@@ -200,7 +198,7 @@ LANGUAGE sql STABLE AS $$
     SELECT upper(session_user::text)::varchar
 $$;
 
-CREATE VIEW public.dual AS SELECT 'X'::varchar(1) AS dummy;
+CREATE VIEW norva_compat.dual AS SELECT 'X'::varchar(1) AS dummy;
 
 -- Creates a login user for the module (called by the tools and the tests with bound values).
 -- `verificador` is the SCRAM verifier the client computed: the password itself never reaches
@@ -218,9 +216,8 @@ BEGIN
 END
 $$;
 
-GRANT USAGE ON SCHEMA norva, norva_fis, norva_pcp, norva_pec, norva_ven TO PUBLIC;
-GRANT SELECT ON norva.relogio, public.dual TO PUBLIC;
-GRANT SELECT, INSERT, UPDATE, DELETE ON norva.clausula_in TO norva_user;
+GRANT USAGE ON SCHEMA norva, norva_compat, norva_fis, norva_pcp, norva_pec, norva_ven TO PUBLIC;
+GRANT SELECT ON norva.relogio, norva_compat.dual TO PUBLIC;
 
 DO $$
 DECLARE
@@ -248,6 +245,17 @@ DO $$
 BEGIN
     IF (SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user) THEN
         ALTER FUNCTION pg_catalog.numeric_eq(numeric, numeric) LEAKPROOF;
+    END IF;
+END
+$$;
+
+-- Clusters made before PostgreSQL 15 (and those upgraded or restored from them) let every role
+-- create in public. The module looks nothing up there, but nothing in the ERP database should
+-- rest on that: the right is taken back where this administrator may.
+DO $$
+BEGIN
+    IF pg_catalog.has_schema_privilege('public', 'public', 'CREATE') THEN
+        REVOKE CREATE ON SCHEMA public FROM PUBLIC;
     END IF;
 END
 $$;
