@@ -260,7 +260,7 @@ private Q_SLOTS:
             q.bindValue(QStringLiteral(":l"), logotipo);
             return q.exec();
         };
-        const QVariant nenhum(QMetaType(QMetaType::QByteArray));
+        const QVariant nenhum{QMetaType(QMetaType::QByteArray)};
         QVERIFY(gravarLogo(comLogo ? QVariant(teste::bitmapLogo(Qt::red, 40, 20)) : nenhum));
         struct Restaurar {
             std::function<bool(const QVariant&)> gravar;
