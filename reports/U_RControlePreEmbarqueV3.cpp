@@ -90,7 +90,12 @@ TF_RControlePreEmbarqueV3::TF_RControlePreEmbarqueV3(Conexao& conexao, QWidget* 
     vincularClique(B_Visualiza, [this](QObject* s) { B_ImprimeClick(s); });
 }
 
-TF_RControlePreEmbarqueV3::~TF_RControlePreEmbarqueV3() = default;
+TF_RControlePreEmbarqueV3::~TF_RControlePreEmbarqueV3() {
+    // The dialog hides itself only after this part is gone, and hiding moves the focus out of a
+    // field (the order's editingFinished): nothing may reach this part's members any more.
+    for (QObject* controle : findChildren<QObject*>())
+        controle->disconnect(this);
+}
 
 void TF_RControlePreEmbarqueV3::resizeEvent(QResizeEvent* e) {
     TCF_Print_Form7::resizeEvent(e);
