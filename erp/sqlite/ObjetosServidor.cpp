@@ -3,8 +3,6 @@
 #include "erp/sqlite/EstadoSessao.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
-#include <QStringList>
 
 #include <sodium.h>
 
@@ -44,103 +42,12 @@ bool nulo(sqlite3_value* v) {
     return sqlite3_value_type(v) == SQLITE_NULL;
 }
 
-bool tabelaDoServidor(const char* tabela) {
-    return std::strcmp(tabela, "usuario_banco") == 0 || std::strcmp(tabela, "papel_banco") == 0 ||
-           std::strcmp(tabela, "permissao_empresa_usuario") == 0;
-}
-
-QString textoColuna(sqlite3_stmt* comando, int coluna) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(comando, coluna)),
-                             sqlite3_column_bytes(comando, coluna));
-}
-
-QString identificador(const QString& nome) {
-    return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
-
-// The first value of `tabela` that is not of its column's kind: a text or a blob in a numeric
-// column, or a number wider than its numeric(p, s) allows (a 17-digit key in numeric(9), which
-// would be read rounded). A hand-edited file prints plausible wrong codes otherwise (SIF 'abc'
-// as 0). Empty when every value fits.
-QString valorForaDoTipo(sqlite3_context* c, const QString& tabela) {
-    static const QRegularExpression numerico(
-        QStringLiteral("^\\s*numeric\\s*\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString chave = QStringLiteral("rowid");
-    QStringList casos;
-    {
-        const QByteArray sql = "PRAGMA main.table_info(" + identificador(tabela).toUtf8() + ")";
-        ConsultaInterna colunas(c, sql.constData());
-        while (colunas.proxima()) {
-            const QString nome = textoColuna(colunas.comando(), 1);
-            if (sqlite3_column_int(colunas.comando(), 5) == 1)
-                chave = nome;
-            const QRegularExpressionMatch tipo = numerico.match(textoColuna(colunas.comando(), 2));
-            if (!tipo.hasMatch())
-                continue;
-            const int inteiros = tipo.captured(1).toInt() - tipo.captured(2).toInt();
-            const QString coluna = identificador(nome);
-            casos << QStringLiteral("WHEN typeof(%1) NOT IN ('integer', 'real', 'null') "
-                                    "OR abs(%1) >= 1e%2 THEN %3")
-                         .arg(coluna)
-                         .arg(inteiros)
-                         .arg(QStringLiteral("'%1 = ' || quote(%2)")
-                                  .arg(QString(nome).replace(QLatin1Char('\''),
-                                                             QStringLiteral("''")),
-                                       coluna));
-        }
-    }
-    if (casos.isEmpty())
-        return {};
-    const QByteArray sql =
-        QStringLiteral("SELECT v, quote(%1) FROM (SELECT CASE %2 END AS v, %1 FROM main.%3) "
-                       "WHERE v IS NOT NULL LIMIT 1")
-            .arg(identificador(chave), casos.join(QLatin1Char(' ')), identificador(tabela))
-            .toUtf8();
-    ConsultaInterna valor(c, sql.constData());
-    if (!valor.proxima())
-        return {};
-    return QStringLiteral("%1.%2 na linha %3 = %4")
-        .arg(tabela, textoColuna(valor.comando(), 0), chave, textoColuna(valor.comando(), 1));
-}
-
-// Every table the role reads, checked once when the role is first set: a value out of its
-// column's kind stops the session in one line that names where it is.
-QString primeiroValorForaDoTipo(sqlite3_context* c) {
-    QStringList tabelas;
-    {
-        ConsultaInterna lista(c, "SELECT name FROM main.sqlite_master WHERE type = 'table' "
-                                 "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
-        while (lista.proxima()) {
-            const QString nome = textoColuna(lista.comando(), 0);
-            if (!tabelaDoServidor(nome.toUtf8().constData()))
-                tabelas << nome;
-        }
-    }
-    for (const QString& tabela : tabelas) {
-        const QString fora = valorForaDoTipo(c, tabela);
-        if (!fora.isEmpty())
-            return fora;
-    }
-    return {};
-}
-
 void setRole(sqlite3_context* c, int, sqlite3_value** a) {
     EstadoSessao& e = estado(c);
     const auto* senha = reinterpret_cast<const char*>(sqlite3_value_text(a[0]));
     const bool confere =
         senha && !e.hashPapel.isEmpty() &&
         crypto_pwhash_str_verify(e.hashPapel.constData(), senha, std::strlen(senha)) == 0;
-    if (confere && !e.papelAtivo) {
-        const QString fora = primeiroValorForaDoTipo(c);
-        if (!fora.isEmpty()) {
-            const QByteArray erro =
-                QStringLiteral("Valor fora do tipo da sua coluna: %1.").arg(fora).toUtf8();
-            sqlite3_result_error(c, erro.constData(), static_cast<int>(erro.size()));
-            return;
-        }
-    }
     e.papelAtivo = e.papelAtivo || confere;
     sqlite3_result_int(c, confere ? 1 : 0);
 }
@@ -221,6 +128,11 @@ void sysdate(sqlite3_context* c, int, sqlite3_value**) {
 
 void usuario(sqlite3_context* c, int, sqlite3_value**) {
     resultadoTexto(c, estado(c).usuario);
+}
+
+bool tabelaDoServidor(const char* tabela) {
+    return std::strcmp(tabela, "usuario_banco") == 0 || std::strcmp(tabela, "papel_banco") == 0 ||
+           std::strcmp(tabela, "permissao_empresa_usuario") == 0;
 }
 
 } // namespace

@@ -111,8 +111,6 @@ private Q_SLOTS:
     void caminhoDeBuscaSemPublic();
     void chaveNumericaUsaIndiceSobPolitica();
     void nadaGravavelSemBilhete();
-    void valorForaDoTipo_data();
-    void valorForaDoTipo();
 };
 
 void TstSessao::empresaPadrao_data() {
@@ -894,39 +892,6 @@ void TstSessao::nadaGravavelSemBilhete() {
         const bool aceito = PQresultStatus(r.get()) == PGRES_COMMAND_OK;
         QVERIFY2(aceito == (std::strcmp(sql, "SET ROLE norva_user") == 0), sql);
     }
-}
-
-// A hand-edited SQLite file whose value is not of its column's kind (a SIF as text, which would
-// print as SIF 0 in every traceability code; a key wider than its column, which would be read
-// rounded) stops the session in one line naming the table, the column, the value and the row's
-// key, instead of reports with plausible wrong codes.
-void TstSessao::valorForaDoTipo_data() {
-    QTest::addColumn<QString>("edicao");
-    QTest::addColumn<QString>("esperado");
-    QTest::newRow("SIF em texto") << "UPDATE empresa SET sif = 'abc' WHERE codigo_empresa = 12"
-                                  << "empresa.sif = 'abc' na linha codigo_empresa = 12";
-    QTest::newRow("chave de 17 digitos")
-        << "INSERT INTO lote_abate (id_lote_abate) VALUES (12345678901234567)"
-        << "lote_abate.id_lote_abate = 12345678901234567 na linha id_lote_abate = "
-           "12345678901234567";
-    QTest::newRow("peso em texto") << "INSERT INTO lote_entrada (id_lote_entrada, peso) VALUES "
-                                      "(5, '12,5 kg')"
-                                   << "lote_entrada.peso = '12,5 kg' na linha id_lote_entrada = 5";
-}
-
-void TstSessao::valorForaDoTipo() {
-    QFETCH(QString, edicao);
-    QFETCH(QString, esperado);
-    SessaoTeste s(Dialeto::Sqlite);
-    s.banco.executar("INSERT INTO empresa (codigo_empresa, sif) VALUES (12, 1234)");
-    s.banco.executar(edicao);
-    QString erro;
-    try {
-        s.abrir("12");
-    } catch (const pe::Erro& e) {
-        erro = e.mensagem();
-    }
-    QVERIFY2(erro.contains(esperado) && !erro.contains(u'\n'), qPrintable(erro));
 }
 
 QTEST_GUILESS_MAIN(TstSessao)
