@@ -170,10 +170,10 @@ void gravarPdf(const ListaPaginas& paginas, const Definicao& definicao, const QS
         if (!pintor.begin(&escritor))
             throw Erro(QStringLiteral("Não foi possível gerar o PDF %1.").arg(caminho));
         const int ultima = static_cast<int>(paginas.size()) - 1;
+        const int primeira = qBound(0, de, ultima);
         if (!paginas.empty())
-            pintarPaginas(pintor, escritor, paginas, qBound(0, de, ultima),
-                          ate < 0 ? ultima : qBound(qBound(0, de, ultima), ate, ultima),
-                          escritor.resolution());
+            pintarPaginas(pintor, escritor, paginas, primeira,
+                          ate < 0 ? ultima : qBound(primeira, ate, ultima), escritor.resolution());
         pintor.end();
     }
     arquivo.confirmar();
